@@ -1,0 +1,16 @@
+# The two ways in: `make play` and `make test`. Both install what is missing first.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: play test
+
+play:
+	scripts/install-deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	build/release/src/app/inkflow
+
+test:
+	scripts/install-deps
+	cmake --preset test
+	cmake --build --preset test -j $(JOBS)
+	ctest --preset test -j $(JOBS) --output-on-failure

@@ -1,0 +1,86 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                result.error = arg + " needs " + what;
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--frames") {
+            auto v = value("a number of frames");
+            if (!v) break;
+            long n = 0;
+            if (!parseNumber(*v, n) || n < 0) {
+                result.error = "--frames needs a whole number of frames, not \"" + *v + "\"";
+                break;
+            }
+            o.frames = n;
+        } else if (arg == "--save") {
+            auto v = value("a file path");
+            if (!v) break;
+            o.savePath = *v;
+        } else if (arg == "--assets") {
+            auto v = value("a folder");
+            if (!v) break;
+            o.assetsDir = *v;
+        } else if (arg == "--lang") {
+            auto v = value("zh or en");
+            if (!v) break;
+            if (*v != "zh" && *v != "en") {
+                result.error = "--lang takes zh or en, not \"" + *v + "\"";
+                break;
+            }
+            o.language = *v;
+        } else if (arg == "--seed") {
+            auto v = value("a number");
+            if (!v) break;
+            uint64_t seed = 0;
+            if (!parseNumber(*v, seed)) {
+                result.error = "--seed needs a whole number, not \"" + *v + "\"";
+                break;
+            }
+            o.seed = seed;
+        } else {
+            result.error = "unknown option \"" + arg + "\"";
+            break;
+        }
+    }
+    return result;
+}
+
+std::string usage(const std::string& program) {
+    return "usage: " + program +
+           " [options]\n"
+           "  --headless        run without a window or sound\n"
+           "  --frames N        run N frames, then exit\n"
+           "  --save PATH       save file to use (default: $XDG_DATA_HOME/inkflow/save.db)\n"
+           "  --assets DIR      assets folder to load from instead of the shipped one\n"
+           "  --lang zh|en      display language for this run\n"
+           "  --seed N          seed of the random source (for repeatable runs)\n"
+           "  --help            show this text\n";
+}
+
+}  // namespace app

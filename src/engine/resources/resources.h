@@ -1,0 +1,81 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Logger;
+
+// Everything the game loads comes from one assets folder, by paths such as
+// "Json/Level" or "Prefabs/SettlementPanel" (the extension is optional). Paths are
+// often built from data (panel names, item fields), so a path that would leave the
+// folder is refused rather than followed.
+class Resources {
+  public:
+    Resources(std::filesystem::path root, Logger& log);
+
+    const std::filesystem::path& root() const { return root_; }
+    Logger& log() const { return log_; }
+
+    // Why a resource path is not acceptable, or nullopt when it is.
+    static std::optional<std::string> checkPath(std::string_view path);
+
+    // The file for a resource path, trying the path as given and then with each
+    // extension. Logs one line (refused path, or missing file) and returns nullopt.
+    std::optional<std::filesystem::path> resolve(std::string_view path,
+                                                 const std::vector<std::string>& extensions) const;
+    // Like resolve but quiet, for "is there such a thing" questions.
+    bool exists(std::string_view path, const std::vector<std::string>& extensions) const;
+
+    std::optional<std::string> loadText(std::string_view path) const;
+    // Parsed JSON; a parse error is logged with the file and position.
+    std::optional<nlohmann::json> loadJson(std::string_view path) const;
+
+  private:
+    std::optional<std::filesystem::path> locate(std::string_view path,
+                                                const std::vector<std::string>& extensions,
+                                                std::string* problem) const;
+
+    std::filesystem::path root_;
+    std::filesystem::path canonicalRoot_;
+    Logger& log_;
+};
+
+// Loads a kind of resource (sprites, clips, materials) once per path and keeps it.
+// A failure is remembered too, so a missing file is reported once, not every frame.
+template <typename T>
+class ResourceCache {
+  public:
+    using Loader = std::function<std::shared_ptr<T>(const std::filesystem::path& file)>;
+
+    ResourceCache(const Resources& resources, std::vector<std::string> extensions, Loader loader)
+        : resources_(resources), extensions_(std::move(extensions)), loader_(std::move(loader)) {}
+
+    std::shared_ptr<T> get(std::string_view path) {
+        auto it = entries_.find(path);
+        if (it != entries_.end()) return it->second;
+        std::shared_ptr<T> value;
+        if (auto file = resources_.resolve(path, extensions_)) value = loader_(*file);
+        entries_.emplace(std::string(path), value);
+        return value;
+    }
+    void clear() { entries_.clear(); }
+    size_t size() const { return entries_.size(); }
+
+  private:
+    const Resources& resources_;
+    std::vector<std::string> extensions_;
+    Loader loader_;
+    std::map<std::string, std::shared_ptr<T>, std::less<>> entries_;
+};
+
+}  // namespace engine
