@@ -5,6 +5,9 @@
 #include <iostream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "app/desktop_bridge.h"
 #include "app/save_location.h"
 #include "engine/core/world.h"
 #include "engine/platform/clock.h"
@@ -12,6 +15,9 @@
 #include "engine/platform/random.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
+#include "game/config/conf.h"
+#include "game/core/game_host.h"
+#include "game/core/player_system.h"
 #include "game/game_setup.h"
 
 namespace app {
@@ -25,6 +31,21 @@ void onStopSignal(int) {
 }
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// What a headless run leaves in the save file, as one JSON line, so scripts and tests
+// can see that progress carries from one run to the next.
+void printProgress(const std::filesystem::path& savePath, bool hadProgress) {
+    nlohmann::ordered_json j;
+    j["save"] = savePath.string();
+    j["hadProgress"] = hadProgress;
+    j["coins"] = PlayerSystem::GetCoin();
+    j["maxLevel"] = PlayerSystem::GetMaxLevel();
+    j["energy"] = PlayerSystem::GetEnergy();
+    j["pencil"] = PlayerSystem::GetPencilUseId();
+    j["loginStreak"] = PlayerSystem::GetContinuousEnterGameDays();
+    j["lastStart"] = PlayerSystem::GetLastEnterGameTime().toText();
+    std::cout << j.dump() << std::endl;
+}
 
 }  // namespace
 
@@ -43,14 +64,29 @@ int runGame(const Options& options) {
     engine::ComponentRegistry registry;
     game::registerGameComponents(registry);
 
+    // Broken game data stops the game here, before anything runs on half-read tables.
+    if (!ServerBase::Config::Conf::InitConfSettings(resources)) {
+        std::cerr << "inkflow: cannot start: " << ServerBase::Config::Conf::LastError()
+                  << std::endl;
+        return 1;
+    }
+
+    DesktopBridge bridge(savePath.parent_path() / "analytics.jsonl", clock, log);
     engine::World world(engine::Services{log, clock, random, resources}, registry);
     world.addFrameEndHook([&store] { store->commit(); });
+    GameHost::Attach(&world, store.get(), &bridge);
+    if (options.language) {
+        GameHost::SetLanguageOverride(*options.language == "en" ? Define::Language::English
+                                                                : Define::Language::Chinese);
+    }
 
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
 
+    bool hadProgress = store->has("IsFirstPlayGame");
     if (!world.loadSceneNow("MainMenu")) {
         log.error("cannot start: the main menu scene did not load");
+        GameHost::Reset();
         return 1;
     }
 
@@ -68,7 +104,7 @@ int runGame(const Options& options) {
         if (options.frames && frame >= *options.frames) break;
         double delta = kFrameSeconds;
         if (paced) {
-            auto next = last + std::chrono::duration<double>(kFrameSeconds);
+            auto next = last + std::chrono::duration<double>(1.0 / world.targetFrameRate());
             std::this_thread::sleep_until(next);
             auto now = std::chrono::steady_clock::now();
             delta = std::chrono::duration<double>(now - last).count();
@@ -79,6 +115,8 @@ int runGame(const Options& options) {
 
     world.clear();
     store->commit();
+    if (options.headless) printProgress(savePath, hadProgress);
+    GameHost::Reset();
     return 0;
 }
 

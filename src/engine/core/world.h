@@ -54,6 +54,9 @@ class World {
     const ComponentRegistry& registry() const { return registry_; }
     const FrameTime& time() const { return time_; }
     void setTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    // Frames per second the app's window loop aims for.
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
     Scheduler& scheduler() { return scheduler_; }
 
     // Objects.
@@ -136,6 +139,7 @@ class World {
     std::vector<std::function<void()>> frameEndHooks_;
     int batchDepth_ = 0;
     bool inFrame_ = false;
+    int targetFrameRate_ = 60;
     std::string sceneName_;
     std::optional<std::string> pendingScene_;
     mutable std::optional<std::vector<std::string>> buildOrder_;
