@@ -10,20 +10,9 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/resources/resources.h"
+#include "temp_dir.h"
 
 namespace testing_support {
-
-// A scratch folder removed when the test ends.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& relative, const std::string& text) const;
-
-  private:
-    std::filesystem::path path_;
-};
 
 // A world over a scratch assets folder, a manual clock and a captured log.
 struct TestWorld {

@@ -1,10 +1,12 @@
 #include "engine/store/settings_store.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "temp_dir.h"
 
 #include <cctype>
 #include <climits>
@@ -112,23 +114,6 @@ class RawDb {
 
 class SettingsStoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name) {
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        }
-        dir_ = fs::temp_directory_path() /
-               ("inkflow-settings-" + name + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     std::unique_ptr<SettingsStore> open(const fs::path& file) {
         return SettingsStore::openFile(file, log_, clock_);
     }
@@ -143,7 +128,8 @@ class SettingsStoreTest : public ::testing::Test {
         return lines;
     }
 
-    fs::path dir_;
+    testing_support::TempDir scratch_;
+    const fs::path dir_ = scratch_.path();
     CapturedLog captured_;
     Logger log_{captured_.sink()};
     ManualClock clock_{DateTime::fromParts(2026, 3, 14, 9, 30, 5)};

@@ -1,34 +1,10 @@
 #include "config_fixture.h"
 
-#include <atomic>
-#include <fstream>
-
-#include <unistd.h>
-
 #include "game/config/conf.h"
 #include "game/config/global_params.h"
 #include "game/core/game_host.h"
 
 namespace config_test {
-
-ScratchAssets::ScratchAssets() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("inkflow-config-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-ScratchAssets::~ScratchAssets() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void ScratchAssets::write(const std::string& relative, const std::string& text) const {
-    auto file = path_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 void ConfigTest::SetUp() {
     ServerBase::Config::Conf::Reset();

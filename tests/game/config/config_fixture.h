@@ -9,24 +9,12 @@
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
+#include "temp_dir.h"
 
 namespace config_test {
 
 // A scratch assets folder, removed when the test ends.
-class ScratchAssets {
-  public:
-    ScratchAssets();
-    ~ScratchAssets();
-    ScratchAssets(const ScratchAssets&) = delete;
-    ScratchAssets& operator=(const ScratchAssets&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // Writes text byte for byte to the file at the relative path.
-    void write(const std::string& relative, const std::string& text) const;
-
-  private:
-    std::filesystem::path path_;
-};
+using ScratchAssets = testing_support::TempDir;
 
 // Scratch assets, a captured log and an in-memory save store wired into GameHost; every
 // static table and hook the tests touch is put back afterwards.

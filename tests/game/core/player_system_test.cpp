@@ -6,6 +6,7 @@
 #include "game/config/conf.h"
 #include "game/core/game_host.h"
 #include "game/services/sdk_manager.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -20,14 +21,10 @@ struct PlayerSystemTest : ::testing::Test {
     std::unique_ptr<game_testing::GameFixture> game;
 
     void SetUp() override {
-        std::filesystem::remove_all(dir);
         game = std::make_unique<game_testing::GameFixture>(dir / "save.db");
         game->startProcess();
     }
-    void TearDown() override {
-        game.reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { game.reset(); }
 };
 
 TEST_F(PlayerSystemTest, FreshInstallReadsAbsentValues) {

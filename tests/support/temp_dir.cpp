@@ -1,7 +1,7 @@
-#include "test_world.h"
+#include "temp_dir.h"
 
 #include <atomic>
-#include <random>
+#include <fstream>
 
 #include <unistd.h>
 
