@@ -20,6 +20,9 @@ struct FrameTime {
     double timeScale = 1.0;
     uint64_t frameCount = 0;
     uint64_t stepCount = 0;
+    // How far the time built up since the last fixed step reaches into the next one,
+    // 0..1; drawing uses it to place bodies between their last two steps.
+    double stepFraction = 0;
 };
 
 }  // namespace engine

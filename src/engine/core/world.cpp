@@ -265,6 +265,8 @@ void World::frame(double unscaledDelta) {
         scheduler_.afterStep();
     }
 
+    time_.stepFraction = accumulator_ / time_.fixedDelta;
+
     forEachLive([](Component* c) { c->onFrame(); });
     scheduler_.afterFrame();
     for (auto* s : std::vector(systems_)) s->onLateFrame(*this);

@@ -74,6 +74,14 @@ class World {
     void frame(double unscaledDelta);
     void addSystem(WorldSystem* system) { systems_.push_back(system); }
     void removeSystem(WorldSystem* system);
+    // The first added system of that type, or nullptr.
+    template <typename T>
+    T* findSystem() const {
+        for (WorldSystem* s : systems_) {
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        }
+        return nullptr;
+    }
     // Run at the end of every frame and right before a scene is unloaded.
     void addFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
 

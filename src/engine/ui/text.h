@@ -2,13 +2,10 @@
 
 #include <string>
 
+#include "engine/core/color.h"
 #include "engine/core/component.h"
 
 namespace engine::ui {
-
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-};
 
 // A text on the interface: what it says, its size and colour.
 class Text : public Component {
