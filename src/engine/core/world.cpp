@@ -254,6 +254,7 @@ void World::frame(double unscaledDelta) {
     time_.unscaledTime += real;
     time_.time += time_.delta;
 
+    for (auto* s : std::vector(systems_)) s->onFrameBegin(*this);
     runStarts();
 
     accumulator_ += time_.delta;

@@ -33,6 +33,7 @@ struct Services {
 class WorldSystem {
   public:
     virtual ~WorldSystem() = default;
+    virtual void onFrameBegin(World&) {}  // before anything else of the frame (input)
     virtual void onStep(World&) {}       // after the components' fixed step
     virtual void onLateFrame(World&) {}  // after the components' frame and the routines
     virtual void onSceneUnloaded(World&) {}

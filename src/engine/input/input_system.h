@@ -1,0 +1,54 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/input/pointer.h"
+
+namespace engine::input {
+
+// Turns pointer events into the per-frame pointer state components read. Live events
+// (from the window) are queued as they arrive; scripted events are released when game
+// time reaches them. Several events within one frame are all honoured: a press and a
+// release in the same frame still show as pressed and released.
+class InputSystem final : public WorldSystem {
+  public:
+    const PointerState& pointer() const { return state_; }
+
+    void setMapper(const CoordinateMapper* mapper) { mapper_ = mapper; }
+    Vec2 screenToWorld(Vec2 screen) const {
+        return mapper_ ? mapper_->screenToWorld(screen) : screen;
+    }
+    Vec2 worldToScreen(Vec2 world) const { return mapper_ ? mapper_->worldToScreen(world) : world; }
+
+    // Live input, in screen pixels.
+    void push(PointerAction action, Vec2 screen);
+    // A script of timed events; `worldUnits` says whether positions are world units or
+    // screen pixels. Replaces any script given before.
+    void play(std::vector<PointerEvent> script, bool worldUnits);
+    bool scriptFinished() const { return script_.empty(); }
+    // Game time of the last scripted event, or 0 without a script.
+    double scriptEnd() const { return scriptEnd_; }
+
+    // Every event applied so far, in screen pixels with the game time it took effect,
+    // for recording a session.
+    const std::vector<PointerEvent>& history() const { return history_; }
+    void keepHistory(bool keep) { keepHistory_ = keep; }
+
+    void onFrameBegin(World& world) override;
+
+  private:
+    void apply(const PointerEvent& e, double time);
+
+    PointerState state_;
+    const CoordinateMapper* mapper_ = nullptr;
+    std::deque<PointerEvent> live_;
+    std::deque<PointerEvent> script_;
+    bool scriptInWorld_ = true;
+    double scriptEnd_ = 0;
+    bool keepHistory_ = false;
+    std::vector<PointerEvent> history_;
+};
+
+}  // namespace engine::input

@@ -1,0 +1,95 @@
+#include "engine/input/pointer_script.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace engine::input {
+namespace {
+
+bool readNumber(std::istringstream& in, double& out) {
+    std::string word;
+    if (!(in >> word)) return false;
+    char* end = nullptr;
+    out = std::strtod(word.c_str(), &end);
+    return end == word.c_str() + word.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+ScriptParse parsePointerScript(std::string_view text) {
+    ScriptParse result;
+    size_t lineNumber = 0;
+    size_t start = 0;
+    double lastTime = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line(text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
+        ++lineNumber;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream in(line);
+        std::string first;
+        if (!(in >> first)) continue;  // blank
+        in.seekg(0);
+        auto fail = [&](const std::string& why) {
+            result.error = "line " + std::to_string(lineNumber) + ": " + why;
+            result.events.clear();
+        };
+        PointerEvent e;
+        std::string action;
+        if (!readNumber(in, e.time) || e.time < 0) {
+            fail("expected a time in seconds (0 or more) first");
+            return result;
+        }
+        if (e.time < lastTime) {
+            fail("times must not go backwards");
+            return result;
+        }
+        if (!(in >> action)) {
+            fail("expected down, move or up after the time");
+            return result;
+        }
+        if (action == "down") {
+            e.action = PointerAction::Down;
+        } else if (action == "move") {
+            e.action = PointerAction::Move;
+        } else if (action == "up") {
+            e.action = PointerAction::Up;
+        } else {
+            fail("unknown action \"" + action + "\" (expected down, move or up)");
+            return result;
+        }
+        double x = 0, y = 0;
+        if (!readNumber(in, x) || !readNumber(in, y)) {
+            fail("expected two numbers x and y after the action");
+            return result;
+        }
+        std::string extra;
+        if (in >> extra) {
+            fail("unexpected \"" + extra + "\" after the position");
+            return result;
+        }
+        e.position = {static_cast<float>(x), static_cast<float>(y)};
+        lastTime = e.time;
+        result.events.push_back(e);
+    }
+    return result;
+}
+
+std::string formatPointerScript(const std::vector<PointerEvent>& events) {
+    std::string out = "# seconds action x y\n";
+    char line[96];
+    for (const auto& e : events) {
+        const char* action = e.action == PointerAction::Down ? "down"
+                             : e.action == PointerAction::Up ? "up"
+                                                             : "move";
+        std::snprintf(line, sizeof line, "%.4f %s %.4f %.4f\n", e.time, action, e.position.x,
+                      e.position.y);
+        out += line;
+    }
+    return out;
+}
+
+}  // namespace engine::input
