@@ -357,6 +357,7 @@ void World::unloadScene() {
 bool World::buildScene(std::string_view name) {
     std::string path = "Scenes/" + std::string(name);
     sceneName_ = std::string(name);
+    sceneStartTime_ = time_.time;
     auto data = resources().loadJson(path);
     if (!data) return false;
     const nlohmann::json* objects = nullptr;

@@ -94,6 +94,8 @@ class World {
     // Loads at once (from inside a frame it falls back to the end of the frame).
     bool loadSceneNow(std::string_view name);
     const std::string& sceneName() const { return sceneName_; }
+    // Scaled seconds since the current scene was loaded.
+    double timeSinceSceneLoad() const { return time_.time - sceneStartTime_; }
     int sceneBuildIndex() const;
     const std::vector<std::string>& buildOrder() const;
     int buildIndexOf(std::string_view name) const;
@@ -149,6 +151,7 @@ class World {
     int batchDepth_ = 0;
     bool inFrame_ = false;
     int targetFrameRate_ = 60;
+    double sceneStartTime_ = 0;
     std::string sceneName_;
     std::optional<std::string> pendingScene_;
     mutable std::optional<std::vector<std::string>> buildOrder_;
