@@ -52,7 +52,7 @@ void MainPanel::configure(const nlohmann::json& data) {
     speed = data.value("speed", speed);
 }
 
-void MainPanel::onCreate() {
+void MainPanel::OnAwake() {
     Instance = this;
     engine::Node& root = node();
     play = textAt(root, "PlayButton/Text");
@@ -67,15 +67,11 @@ void MainPanel::onCreate() {
     storeRedDot = root.find("StoreButton/RedDot");
 }
 
-void MainPanel::onDestroy() {
+void MainPanel::OnBeginDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void MainPanel::onStart() {
-    startRoutine(OnStart());
-}
-
-void MainPanel::onFrame() {
+void MainPanel::OnUpdate() {
     if (isCountdown) RefreshTime();
 }
 

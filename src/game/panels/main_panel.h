@@ -1,19 +1,18 @@
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/node.h"
+#include "game/ui/ui_panel_behaviour.h"
 
 namespace engine::ui {
 class Text;
 }
 
 // The home screen. Its start routine also runs the game's start-up.
-class MainPanel : public engine::Component {
+class MainPanel : public UIPanelBehaviour {
   public:
+    static constexpr const char* TypeName = "MainPanel";
     static MainPanel* Instance;
 
-    // The start routine, run once each time a main menu starts.
-    engine::Routine OnStart();
     void RefreshTime();
     void SetLanguage();
 
@@ -25,10 +24,11 @@ class MainPanel : public engine::Component {
     void configure(const nlohmann::json& data) override;
 
   protected:
-    void onCreate() override;
-    void onStart() override;
-    void onFrame() override;
-    void onDestroy() override;
+    void OnAwake() override;
+    // The game's start-up, run once each time a main menu starts.
+    engine::Routine OnStart() override;
+    void OnUpdate() override;
+    void OnBeginDestroy() override;
 
   private:
     void CreatePersistentObjects();

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "game/ui/ui_panel_behaviour.h"
+
+// The per-scene panel registry, on the scene's interface root. Dialogs are made on first
+// use from "Prefabs/" + their type name, kept as children of the root (one per type),
+// brought to the front when shown and hidden with their state kept.
+//
+// Panel types name themselves: `static constexpr const char* TypeName = "TipPanel";`.
+class UIManager : public engine::Component {
+  public:
+    static UIManager* Current;
+
+    template <typename T>
+    static T* GetPanel() {
+        engine::Node* node = PanelNode(T::TypeName, [](engine::Node& n) { n.add<T>(); });
+        return node ? node->get<T>() : nullptr;
+    }
+
+    template <typename T>
+    static T* ShowPanel(PanelArgs args = {}) {
+        if (!Current) return nullptr;
+        T* panel = GetPanel<T>();
+        if (!panel) return nullptr;
+        panel->node().setAsLastSibling();
+        Current->OnShowPanel(*panel, std::move(args));
+        return panel;
+    }
+
+    template <typename T>
+    static void ClosePanel() {
+        if (!Current) return;
+        if (T* panel = GetPanel<T>()) panel->node().setActive(false);
+    }
+
+    void OnShowPanel(UIPanelBehaviour& script, PanelArgs args);
+
+  protected:
+    void onCreate() override;
+    void onDestroy() override;
+
+  private:
+    // The registry's child for a panel type, made from its template when absent (with
+    // `attach` adding the panel component); nullptr after a "CreateUI failed" line.
+    static engine::Node* PanelNode(const char* typeName, void (*attach)(engine::Node&));
+};
