@@ -2,13 +2,26 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/engine_components.h"
+#include "game/panels/level_item.h"
 #include "game/panels/main_panel.h"
+#include "game/pool/boom_effect.h"
+#include "game/pool/boom_effect_factory.h"
+#include "game/pool/level_item_factory.h"
+#include "game/pool/stage/stage_auto_restore_object_pool.h"
+#include "game/pool/stage/time_base_checker.h"
 
 namespace game {
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
     engine::registerEngineComponents(registry);
     registry.add<MainPanel>("MainPanel");
+    registry.add<Com::ObjectPool::Pool::Stage::StageAutoRestoreObjectPool>(
+        "StageAutoRestoreObjectPool");
+    registry.add<Com::ObjectPool::Pool::Stage::TimeBaseChecker>("TimeBaseChecker");
+    registry.add<BoomEffect>("BoomEffect");
+    registry.add<BoomEffectFactory>("BoomEffectFactory");
+    registry.add<LevelItem>("LevelItem");
+    registry.add<LevelItemFactory>("LevelItemFactory");
 }
 
 }  // namespace game

@@ -1,0 +1,217 @@
+// What our physics layer costs on top of Box2D: the same 500 small circles poured into the
+// same box for 1000 steps, once through World + PhysicsWorld + components (a listener
+// component per particle counting its touch begins) and once on Box2D alone with a contact
+// listener counting the same. Prints both times and their ratio at the end.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/world.h"
+#include "engine/physics/body.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/circle_collider.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/resources/resources.h"
+
+namespace {
+
+constexpr int kParticles = 500;
+constexpr int kColumns = 20;
+constexpr float kRadius = 0.08f;
+constexpr float kSpacing = 0.2f;
+constexpr int kSteps = 1000;
+constexpr float kStep = 0.02f;
+
+struct Piece {
+    engine::Vec2 center, half;
+};
+// Floor and two walls of a level-sized box (5.4 wide, 11 tall).
+constexpr Piece kBox[] = {
+    {{0, -0.1f}, {2.8f, 0.1f}}, {{-2.8f, 5.5f}, {0.1f, 5.6f}}, {{2.8f, 5.5f}, {0.1f, 5.6f}}};
+
+engine::Vec2 particleAt(int i) {
+    return {-1.9f + kSpacing * static_cast<float>(i % kColumns),
+            0.5f + kSpacing * static_cast<float>(i / kColumns)};
+}
+
+struct Result {
+    double bestSeconds = 0;
+    long begins = 0;
+    void record(double seconds, long count) {
+        if (bestSeconds == 0 || seconds < bestSeconds) bestSeconds = seconds;
+        begins = count;
+    }
+};
+Result ours, raw;
+
+// --- through our layer -------------------------------------------------------------------
+
+class BeginCounter : public engine::Component, public engine::physics::ContactListener {
+  public:
+    long begins = 0;
+    void onContactBegin(const engine::physics::Contact&) override { ++begins; }
+};
+
+struct OurScene {
+    engine::CapturedLog captured;
+    engine::Logger log{captured.sink()};
+    engine::ManualClock clock;
+    engine::Random random{42};
+    engine::Resources resources{INKFLOW_ASSETS_DIR, log};
+    engine::ComponentRegistry registry;
+    engine::physics::PhysicsWorld physics;
+    std::unique_ptr<engine::World> world;
+    std::vector<BeginCounter*> counters;
+
+    OurScene() {
+        world = std::make_unique<engine::World>(engine::Services{log, clock, random, resources},
+                                                registry);
+        world->addSystem(&physics);
+        engine::Node* box = world->createNode("Box");
+        for (const Piece& p : kBox) {
+            auto c = std::make_unique<engine::physics::BoxCollider>();
+            c->setShape(p.center, p.half * 2, 0);
+            box->attach(std::move(c), "BoxCollider");
+        }
+        for (int i = 0; i < kParticles; ++i) {
+            engine::Node* n = world->createNode("Drop");
+            n->setPosition({particleAt(i)});
+            n->add<engine::physics::Body>();
+            auto c = std::make_unique<engine::physics::CircleCollider>();
+            c->setRadius(kRadius);
+            n->attach(std::move(c), "CircleCollider");
+            counters.push_back(n->add<BeginCounter>());
+        }
+    }
+
+    long begins() const {
+        long total = 0;
+        for (auto* c : counters) total += c->begins;
+        return total;
+    }
+};
+
+void ThroughOurLayer(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<OurScene>();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSteps; ++i) scene->world->frame(kStep);  // one fixed step each
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        ours.record(took.count(), scene->begins());
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["begins"] = static_cast<double>(ours.begins);
+    state.counters["us_per_step"] = ours.bestSeconds / kSteps * 1e6;
+}
+
+// --- Box2D alone -------------------------------------------------------------------------
+
+class RawCounter final : public b2ContactListener {
+  public:
+    std::vector<long> begins = std::vector<long>(kParticles, 0);
+    void BeginContact(b2Contact* contact) override {
+        count(contact->GetFixtureA()->GetBody());
+        count(contact->GetFixtureB()->GetBody());
+    }
+
+  private:
+    void count(b2Body* body) {
+        uintptr_t tag = body->GetUserData().pointer;
+        if (tag != 0) ++begins[tag - 1];
+    }
+};
+
+struct RawScene {
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    RawCounter counter;
+
+    RawScene() {
+        world.SetContactListener(&counter);
+        b2BodyDef boxDef;
+        b2Body* box = world.CreateBody(&boxDef);
+        for (const Piece& p : kBox) {
+            b2PolygonShape shape;
+            shape.SetAsBox(p.half.x, p.half.y, b2Vec2(p.center.x, p.center.y), 0);
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.friction = 0.4f;
+            fd.density = 1;
+            box->CreateFixture(&fd);
+        }
+        for (int i = 0; i < kParticles; ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            engine::Vec2 at = particleAt(i);
+            def.position.Set(at.x, at.y);
+            def.userData.pointer = static_cast<uintptr_t>(i + 1);
+            b2Body* body = world.CreateBody(&def);
+            b2CircleShape shape;
+            shape.m_radius = kRadius;
+            b2FixtureDef fd;
+            fd.shape = &shape;
+            fd.friction = 0.4f;
+            fd.density = 1;
+            body->CreateFixture(&fd);
+        }
+    }
+
+    long begins() const {
+        long total = 0;
+        for (long b : counter.begins) total += b;
+        return total;
+    }
+};
+
+void RawBox2D(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<RawScene>();
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSteps; ++i) scene->world.Step(kStep, 8, 3);
+        std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.PauseTiming();
+        raw.record(took.count(), scene->begins());
+        scene.reset();
+        state.ResumeTiming();
+    }
+    state.counters["begins"] = static_cast<double>(raw.begins);
+    state.counters["us_per_step"] = raw.bestSeconds / kSteps * 1e6;
+}
+
+BENCHMARK(RawBox2D)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ThroughOurLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (ours.bestSeconds > 0 && raw.bestSeconds > 0) {
+        std::printf(
+            "\n%d particles, %d steps (best run of each)\n"
+            "  Box2D alone:     %8.2f ms  %6.1f us/step  %ld begins\n"
+            "  our layer:       %8.2f ms  %6.1f us/step  %ld begins\n"
+            "  ratio ours/raw:  %.3f\n",
+            kParticles, kSteps, raw.bestSeconds * 1e3, raw.bestSeconds / kSteps * 1e6, raw.begins,
+            ours.bestSeconds * 1e3, ours.bestSeconds / kSteps * 1e6, ours.begins,
+            ours.bestSeconds / raw.bestSeconds);
+    }
+    return 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace engine::anim {
+
+// Makes "ClipPlayer" and "StateMachine" attachable by name from data.
+void registerAnimComponents(ComponentRegistry& registry);
+
+}  // namespace engine::anim

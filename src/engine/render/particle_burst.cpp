@@ -1,0 +1,111 @@
+#include "engine/render/particle_burst.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/frame_time.h"
+#include "engine/core/node.h"
+#include "engine/core/world.h"
+#include "engine/platform/random.h"
+#include "engine/render/json_fields.h"
+#include "engine/render/painter.h"
+#include "engine/render/sprite_library.h"
+
+namespace engine::render {
+
+void ParticleBurst::setSpritePath(std::string path) {
+    spritePath_ = std::move(path);
+    sprite_.reset();
+    spritePending_ = !spritePath_.empty();
+}
+
+void ParticleBurst::play() {
+    Random& random = random_ ? *random_ : world().random();
+    const Settings& s = settings_;
+    Vec2 origin = node().position().xy();
+    particles_.clear();
+    particles_.reserve(static_cast<size_t>(std::max(s.count, 0)));
+    for (int i = 0; i < s.count; ++i) {
+        float angle = s.direction + random.range(-s.spread * 0.5f, s.spread * 0.5f);
+        float speed = random.range(s.minSpeed, s.maxSpeed);
+        Particle p;
+        p.position = origin;
+        p.velocity = Vec2{speed, 0}.rotated(angle);
+        p.lifetime = std::max(random.range(s.minLifetime, s.maxLifetime), 1e-3f);
+        particles_.push_back(p);
+    }
+}
+
+void ParticleBurst::onStart() {
+    if (settings_.playOnStart) play();
+}
+
+void ParticleBurst::onFrame() {
+    if (particles_.empty()) return;
+    float dt = static_cast<float>(time().delta);
+    for (Particle& p : particles_) {
+        p.velocity += settings_.gravity * dt;
+        p.position += p.velocity * dt;
+        p.age += dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+}
+
+void ParticleBurst::draw(Painter& painter) {
+    if (particles_.empty()) return;
+    if (spritePending_) {
+        spritePending_ = false;
+        sprite_ = painter.sprites().get(spritePath_);
+    }
+    Color tint = materialTint(painter);
+    const Settings& s = settings_;
+    for (const Particle& p : particles_) {
+        float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        float size = s.startSize + (s.endSize - s.startSize) * t;
+        if (size <= 0) continue;
+        Color c = Color::lerp(s.startColor, s.endColor, t) * tint;
+        if (sprite_) {
+            Placement place;
+            place.position = p.position;
+            place.size = {size, size};
+            place.tint = c;
+            painter.drawSprite(*sprite_, place);
+        } else {
+            painter.fillCircle(p.position, size * 0.5f, c);
+        }
+    }
+}
+
+void ParticleBurst::configure(const nlohmann::json& data) {
+    Drawable::configure(data);
+    Settings& s = settings_;
+    auto number = [&](const char* key, float& out) {
+        if (auto it = data.find(key); it != data.end() && it->is_number()) out = it->get<float>();
+    };
+    auto range = [&](const char* key, float& lo, float& hi) {
+        if (auto v = vec2Field(data, key)) {
+            lo = v->x;
+            hi = v->y;
+        }
+    };
+    if (auto it = data.find("count"); it != data.end() && it->is_number_integer()) {
+        s.count = std::max(0, it->get<int>());
+    }
+    range("lifetime", s.minLifetime, s.maxLifetime);
+    range("speed", s.minSpeed, s.maxSpeed);
+    range("size", s.startSize, s.endSize);
+    number("direction", s.direction);
+    number("spread", s.spread);
+    if (auto g = vec2Field(data, "gravity")) s.gravity = *g;
+    if (auto c = colorField(data, "startColor")) s.startColor = *c;
+    if (auto c = colorField(data, "endColor")) s.endColor = *c;
+    if (auto it = data.find("sprite"); it != data.end() && it->is_string()) {
+        setSpritePath(it->get<std::string>());
+    }
+    if (auto it = data.find("playOnStart"); it != data.end() && it->is_boolean()) {
+        s.playOnStart = it->get<bool>();
+    }
+}
+
+}  // namespace engine::render

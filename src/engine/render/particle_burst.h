@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/math.h"
+#include "engine/render/drawable.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+class Random;
+}
+
+namespace engine::render {
+
+// A one-off puff of small dots (or sprites): play() throws them all out at once from the
+// node in a cone, gravity pulls them, and each fades and shrinks until its time is up.
+// Particles live in world space, so moving the node afterwards leaves them behind.
+class ParticleBurst : public Drawable {
+  public:
+    struct Settings {
+        int count = 16;
+        float minLifetime = 0.5f, maxLifetime = 0.9f;  // seconds
+        float minSpeed = 1.5f, maxSpeed = 3.5f;        // world units a second
+        float direction = 90;                          // degrees, counter-clockwise from +x
+        float spread = 60;                             // full width of the cone, degrees
+        Vec2 gravity{0, -9.8f};
+        float startSize = 0.16f, endSize = 0;  // diameter in world units
+        Color startColor = Color::white();
+        Color endColor = Color::white().withAlpha(0);
+        bool playOnStart = false;
+    };
+    struct Particle {
+        Vec2 position;
+        Vec2 velocity;
+        float age = 0;
+        float lifetime = 1;
+    };
+
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
+    void setSettings(const Settings& s) { settings_ = s; }
+    // Draws each particle as this sprite instead of a dot; loaded at the next draw.
+    void setSpritePath(std::string path);
+
+    // The source of randomness; the world's unless set.
+    void setRandom(Random* random) { random_ = random; }
+
+    // Starts a new burst (a running one is replaced).
+    void play();
+    void stop() { particles_.clear(); }
+    bool isPlaying() const { return !particles_.empty(); }
+    const std::vector<Particle>& particles() const { return particles_; }
+
+    void draw(Painter& painter) override;
+    // "count", "lifetime" [min, max], "speed" [min, max], "direction", "spread",
+    // "gravity" [x, y], "size" [start, end], "startColor", "endColor", "sprite" (a path),
+    // "playOnStart", and the shared drawable fields.
+    void configure(const nlohmann::json& data) override;
+
+  protected:
+    void onStart() override;
+    void onFrame() override;
+
+  private:
+    Settings settings_;
+    std::vector<Particle> particles_;
+    Random* random_ = nullptr;
+    std::string spritePath_;
+    bool spritePending_ = false;
+    std::shared_ptr<const Sprite> sprite_;
+};
+
+}  // namespace engine::render

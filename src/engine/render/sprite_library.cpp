@@ -1,0 +1,78 @@
+#include "engine/render/sprite_library.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/log.h"
+#include "engine/render/json_fields.h"
+
+namespace engine::render {
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<const Sprite> SpriteAtlas::get(std::string_view spriteName) const {
+    return library_->get(name_, spriteName);
+}
+
+std::vector<std::string> SpriteAtlas::names() const {
+    std::vector<std::string> out;
+    std::string folder = "Atlases/" + name_;
+    if (Resources::checkPath(folder)) return out;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(library_->resources().root() / folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".svg") {
+            out.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+SpriteLibrary::SpriteLibrary(const Resources& resources)
+    : resources_(resources),
+      cache_(resources, {".svg"}, [this](const fs::path& file) { return load(file); }) {}
+
+std::string SpriteLibrary::atlasPath(std::string_view atlas, std::string_view name) {
+    return "Atlases/" + std::string(atlas) + "/" + std::string(name);
+}
+
+std::shared_ptr<const Sprite> SpriteLibrary::get(std::string_view path) {
+    loadingPath_ = path;
+    return cache_.get(path);
+}
+
+std::shared_ptr<const Sprite> SpriteLibrary::get(std::string_view atlas, std::string_view name) {
+    return get(atlasPath(atlas, name));
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::load(const fs::path& file) {
+    Logger& log = resources_.log();
+    auto image = SvgImage::load(file, log);
+    if (!image) return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->id = nextId_++;
+    sprite->path = loadingPath_;
+    sprite->name = file.stem().string();
+    sprite->image = std::move(image);
+
+    fs::path sidecar = fs::path(file).replace_extension(".json");
+    std::error_code ec;
+    if (fs::is_regular_file(sidecar, ec)) {
+        std::ifstream in(sidecar);
+        auto data = nlohmann::json::parse(in, nullptr, false);
+        if (!data.is_object()) {
+            log.error("malformed sprite settings " + sidecar.string() + ": not a JSON object");
+        } else {
+            if (auto p = vec2Field(data, "pivot")) sprite->pivot = *p;
+            auto ppu = data.find("pixelsPerUnit");
+            if (ppu != data.end() && ppu->is_number() && ppu->get<float>() > 0) {
+                sprite->pixelsPerUnit = ppu->get<float>();
+            }
+        }
+    }
+    return sprite;
+}
+
+}  // namespace engine::render

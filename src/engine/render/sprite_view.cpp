@@ -1,0 +1,84 @@
+#include "engine/render/sprite_view.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/node.h"
+#include "engine/render/json_fields.h"
+#include "engine/render/painter.h"
+#include "engine/render/sprite_library.h"
+
+namespace engine::render {
+
+void SpriteView::setSprite(std::string atlas, std::string name) {
+    setSpritePath(SpriteLibrary::atlasPath(atlas, name));
+}
+
+void SpriteView::setSpritePath(std::string path) {
+    path_ = std::move(path);
+    sprite_.reset();
+    pending_ = !path_.empty();
+}
+
+void SpriteView::setSprite(std::shared_ptr<const Sprite> sprite) {
+    sprite_ = std::move(sprite);
+    path_ = sprite_ ? sprite_->path : std::string();
+    pending_ = false;
+}
+
+Vec2 SpriteView::drawnSize() const {
+    if (size_) return *size_;
+    if (texture_)
+        return Vec2{static_cast<float>(texture_->width()), static_cast<float>(texture_->height())} /
+               100.0f;
+    return sprite_ ? sprite_->worldSize() : Vec2{};
+}
+
+void SpriteView::resolve(Painter& painter) {
+    if (!pending_) return;
+    pending_ = false;
+    sprite_ = painter.sprites().get(path_);
+}
+
+void SpriteView::draw(Painter& painter) {
+    resolve(painter);
+    if (!texture_ && !sprite_) return;
+    const Node& n = node();
+    Vec3 scale = n.lossyScale();
+    Vec2 size = drawnSize();
+    Placement p;
+    p.position = n.position().xy();
+    p.rotation = n.rotation();
+    p.size = {size.x * scale.x, size.y * scale.y};
+    p.pivot = pivot_ ? *pivot_ : (sprite_ && !texture_ ? sprite_->pivot : Vec2{0.5f, 0.5f});
+    p.flipX = flipX_;
+    p.flipY = flipY_;
+    p.tint = color_ * materialTint(painter);
+    if (texture_) {
+        painter.drawTexture(*texture_, p);
+    } else {
+        painter.drawSprite(*sprite_, p);
+    }
+}
+
+void SpriteView::configure(const nlohmann::json& data) {
+    Drawable::configure(data);
+    auto text = [&](const char* key) -> std::string {
+        auto it = data.find(key);
+        return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (std::string path = text("path"); !path.empty()) {
+        setSpritePath(path);
+    } else if (std::string name = text("sprite"); !name.empty()) {
+        std::string atlas = text("atlas");
+        setSpritePath(atlas.empty() ? name : SpriteLibrary::atlasPath(atlas, name));
+    }
+    if (auto c = colorField(data, "color")) color_ = *c;
+    if (auto it = data.find("flipX"); it != data.end() && it->is_boolean())
+        flipX_ = it->get<bool>();
+    if (auto it = data.find("flipY"); it != data.end() && it->is_boolean())
+        flipY_ = it->get<bool>();
+    if (auto s = vec2Field(data, "size")) size_ = *s;
+    if (auto p = vec2Field(data, "pivot")) pivot_ = *p;
+}
+
+}  // namespace engine::render
