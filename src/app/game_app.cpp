@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/desktop_bridge.h"
+#include "app/engine_systems.h"
 #include "app/save_location.h"
+#include "app/window_events.h"
 #include "engine/core/world.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
@@ -47,6 +49,11 @@ void printProgress(const std::filesystem::path& savePath, bool hadProgress) {
     std::cout << j.dump() << std::endl;
 }
 
+Presentation presentationFor(const Options& options) {
+    if (options.screenshot) return Presentation::Offscreen;
+    return options.headless ? Presentation::Hidden : Presentation::Window;
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
@@ -59,10 +66,6 @@ int runGame(const Options& options) {
 
     std::filesystem::path savePath =
         options.savePath ? std::filesystem::path(*options.savePath) : defaultSavePath();
-    auto store = engine::SettingsStore::openFile(savePath, log, clock);
-
-    engine::ComponentRegistry registry;
-    game::registerGameComponents(registry);
 
     // Broken game data stops the game here, before anything runs on half-read tables.
     if (!ServerBase::Config::Conf::InitConfSettings(resources)) {
@@ -71,9 +74,24 @@ int runGame(const Options& options) {
         return 1;
     }
 
+    auto store = engine::SettingsStore::openFile(savePath, log, clock);
+    engine::ComponentRegistry registry;
+    game::registerGameComponents(registry);
     DesktopBridge bridge(savePath.parent_path() / "analytics.jsonl", clock, log);
     engine::World world(engine::Services{log, clock, random, resources}, registry);
     world.addFrameEndHook([&store] { store->commit(); });
+
+    Presentation how = presentationFor(options);
+    auto systems = EngineSystems::create(world, how, resources, log);
+    if (!systems) {
+        std::cerr << "inkflow: cannot start: "
+                  << (how == Presentation::Window
+                          ? "no window could be opened (is there a display? try --headless)"
+                          : "no drawing surface could be made")
+                  << std::endl;
+        return 1;
+    }
+
     GameHost::Attach(&world, store.get(), &bridge);
     if (options.language) {
         GameHost::SetLanguageOverride(*options.language == "en" ? Define::Language::English
@@ -84,39 +102,48 @@ int runGame(const Options& options) {
     std::signal(SIGTERM, onStopSignal);
 
     bool hadProgress = store->has("IsFirstPlayGame");
-    if (!world.loadSceneNow("MainMenu")) {
-        log.error("cannot start: the main menu scene did not load");
+    std::string firstScene = options.scene.value_or("MainMenu");
+    if (!world.loadSceneNow(firstScene)) {
+        log.error("cannot start: the scene \"" + firstScene + "\" did not load");
+        systems.reset();
         GameHost::Reset();
         return 1;
     }
 
-    bool paced = !options.headless;
-    if (paced) {
-        std::cout << "inkflow: the game window is not available yet; running without one "
-                     "(Ctrl-C to quit)."
-                  << std::endl;
-    }
-
-    // Headless runs advance a fixed 1/60 s per frame as fast as they can, so a run
-    // gives the same result on a fast machine and a slow one.
+    // Headless and offscreen runs advance a fixed 1/60 s per frame as fast as they can,
+    // so a run gives the same result on a fast machine and a slow one.
+    bool paced = how == Presentation::Window;
+    long frames = options.frames.value_or(options.screenshot ? 1 : -1);
+    bool screenshotOk = true;
+    WindowEvents events;
     auto last = std::chrono::steady_clock::now();
-    for (long frame = 0; !stopRequested; ++frame) {
-        if (options.frames && frame >= *options.frames) break;
+    for (long frame = 0; !stopRequested && (frames < 0 || frame < frames); ++frame) {
         double delta = kFrameSeconds;
         if (paced) {
+            if (!events.pump(systems->window(), systems->input)) break;
             auto next = last + std::chrono::duration<double>(1.0 / world.targetFrameRate());
             std::this_thread::sleep_until(next);
             auto now = std::chrono::steady_clock::now();
             delta = std::chrono::duration<double>(now - last).count();
             last = now;
         }
+        if (options.screenshot && frame == frames - 1) {
+            systems->renderer->requestScreenshot(*options.screenshot,
+                                                 [&](bool ok) { screenshotOk = ok; });
+        }
         world.frame(delta);
     }
 
     world.clear();
     store->commit();
-    if (options.headless) printProgress(savePath, hadProgress);
+    if (options.headless && !options.scene) printProgress(savePath, hadProgress);
+    systems.reset();
     GameHost::Reset();
+    if (options.screenshot && !screenshotOk) {
+        std::cerr << "inkflow: the screenshot could not be written to " << *options.screenshot
+                  << std::endl;
+        return 1;
+    }
     return 0;
 }
 

@@ -54,6 +54,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.language = *v;
+        } else if (arg == "--scene") {
+            auto v = value("a scene name");
+            if (!v) break;
+            o.scene = *v;
+        } else if (arg == "--screenshot") {
+            auto v = value("a PNG file path");
+            if (!v) break;
+            o.screenshot = *v;
         } else if (arg == "--seed") {
             auto v = value("a number");
             if (!v) break;
@@ -80,6 +88,8 @@ std::string usage(const std::string& program) {
            "  --assets DIR      assets folder to load from instead of the shipped one\n"
            "  --lang zh|en      display language for this run\n"
            "  --seed N          seed of the random source (for repeatable runs)\n"
+           "  --scene NAME      open that scene instead of the main menu (e.g. Sandbox)\n"
+           "  --screenshot FILE draw offscreen and save the last frame as PNG (with --frames)\n"
            "  --help            show this text\n";
 }
 

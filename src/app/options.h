@@ -14,6 +14,8 @@ struct Options {
     std::optional<std::string> assetsDir;
     std::optional<std::string> language;  // "zh" or "en"
     std::optional<uint64_t> seed;
+    std::optional<std::string> scene;       // a scene to open instead of the main menu
+    std::optional<std::string> screenshot;  // PNG written after the last frame
     bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/engine_components.h"
+#include "game/level/level_components.h"
 #include "game/panels/level_item.h"
 #include "game/panels/main_panel.h"
 #include "game/pool/boom_effect.h"
@@ -9,11 +10,14 @@
 #include "game/pool/level_item_factory.h"
 #include "game/pool/stage/stage_auto_restore_object_pool.h"
 #include "game/pool/stage/time_base_checker.h"
+#include "game/ui/ui_manager.h"
 
 namespace game {
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
     engine::registerEngineComponents(registry);
+    registerLevelComponents(registry);
+    registry.add<UIManager>("UIManager");
     registry.add<MainPanel>("MainPanel");
     registry.add<Com::ObjectPool::Pool::Stage::StageAutoRestoreObjectPool>(
         "StageAutoRestoreObjectPool");

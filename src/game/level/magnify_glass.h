@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine::render {
+class Camera;
+}
+
+// The magnifier: a second camera that follows the finger at five times the main camera's
+// zoom, while a stroke is drawn.
+class MagnifyGlass : public engine::Component {
+  public:
+    static constexpr float kLimitX = 2.36f;
+    static constexpr float kLimitY = 5.5f;
+
+    void CreateMagnifyGlass();
+    engine::Vec3 GetWorldPosition(engine::Vec2 screenPos) const;
+
+    engine::render::Camera* magnifyCamera = nullptr;
+    engine::Vec3 mousePos;
+
+  protected:
+    void onStart() override;
+    void onFrame() override;
+};
