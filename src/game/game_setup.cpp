@@ -10,6 +10,7 @@
 #include "game/pool/level_item_factory.h"
 #include "game/pool/stage/stage_auto_restore_object_pool.h"
 #include "game/pool/stage/time_base_checker.h"
+#include "game/ui/button_effect.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -26,6 +27,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<BoomEffectFactory>("BoomEffectFactory");
     registry.add<LevelItem>("LevelItem");
     registry.add<LevelItemFactory>("LevelItemFactory");
+    registry.add<ButtonEffect>("ButtonEffect");
 }
 
 }  // namespace game
