@@ -2,16 +2,20 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "app/desktop_bridge.h"
 #include "app/engine_systems.h"
+#include "app/level_play.h"
 #include "app/save_location.h"
 #include "app/window_events.h"
 #include "engine/core/world.h"
+#include "engine/input/pointer_script.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
@@ -49,14 +53,67 @@ void printProgress(const std::filesystem::path& savePath, bool hadProgress) {
     std::cout << j.dump() << std::endl;
 }
 
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+// Every level of the table, its hint drawn as strokes; one line per level.
+int validateLevels(engine::World& world, EngineSystems& systems) {
+    LevelPlayer player(world, systems);
+    int failures = 0;
+    for (const auto& [id, row] : ServerBase::Config::Conf::Level) {
+        std::string error;
+        if (!player.enter(id, error)) {
+            std::cout << "level " << id << ": cannot start: " << error << std::endl;
+            ++failures;
+            continue;
+        }
+        LevelOutcome outcome = player.play(player.hintScript(), true, 30);
+        std::cout << "level " << id << ": " << (outcome.won ? "won" : "NOT WON") << ", "
+                  << outcome.stars << " stars, " << outcome.counted << "/" << outcome.goal
+                  << " counted, ink left " << static_cast<int>(outcome.inkLeft * 100) << "%"
+                  << std::endl;
+        if (!outcome.won) ++failures;
+    }
+    std::cout << (failures == 0 ? "all levels won" : std::to_string(failures) + " level(s) not won")
+              << std::endl;
+    return failures == 0 ? 0 : 1;
+}
+
 Presentation presentationFor(const Options& options) {
     if (options.screenshot) return Presentation::Offscreen;
+    if (options.validateLevels) return Presentation::Hidden;
     return options.headless ? Presentation::Hidden : Presentation::Window;
 }
 
 }  // namespace
 
 int runGame(const Options& options) {
+    // A bad script is the caller's mistake: say where, before anything starts.
+    std::vector<engine::input::PointerEvent> script;
+    if (options.script) {
+        std::string text;
+        if (!readFile(*options.script, text)) {
+            std::cerr << "inkflow: cannot read the script " << *options.script << std::endl;
+            return 2;
+        }
+        auto parsed = engine::input::parsePointerScript(text);
+        if (!parsed.ok()) {
+            std::cerr << "inkflow: " << *options.script << ": " << parsed.error << std::endl;
+            return 2;
+        }
+        if (!options.level) {
+            std::cerr << "inkflow: --script needs --level N" << std::endl;
+            return 2;
+        }
+        script = std::move(parsed.events);
+    }
+
     engine::Logger log;
     engine::SystemClock clock;
     uint64_t seed = options.seed.value_or(
@@ -93,6 +150,7 @@ int runGame(const Options& options) {
     }
 
     GameHost::Attach(&world, store.get(), &bridge);
+    systems->input.keepHistory(options.record.has_value());
     if (options.language) {
         GameHost::SetLanguageOverride(*options.language == "en" ? Define::Language::English
                                                                 : Define::Language::Chinese);
@@ -102,8 +160,36 @@ int runGame(const Options& options) {
     std::signal(SIGTERM, onStopSignal);
 
     bool hadProgress = store->has("IsFirstPlayGame");
+    if (options.validateLevels) {
+        int status = validateLevels(world, *systems);
+        world.clear();
+        systems.reset();
+        GameHost::Reset();
+        return status;
+    }
+    if (options.level) {
+        LevelPlayer player(world, *systems);
+        std::string error;
+        if (!player.enter(*options.level, error)) {
+            std::cerr << "inkflow: cannot start: " << error << std::endl;
+            world.clear();
+            systems.reset();
+            GameHost::Reset();
+            return 1;
+        }
+        if (options.script && how != Presentation::Window) {
+            LevelOutcome outcome =
+                player.play(std::move(script), !options.scriptInScreenUnits, options.maxSeconds);
+            std::cout << toJsonLine(outcome) << std::endl;
+            world.clear();
+            store->commit();
+            systems.reset();
+            GameHost::Reset();
+            return 0;
+        }
+    }
     std::string firstScene = options.scene.value_or("MainMenu");
-    if (!world.loadSceneNow(firstScene)) {
+    if (!options.level && !world.loadSceneNow(firstScene)) {
         log.error("cannot start: the scene \"" + firstScene + "\" did not load");
         systems.reset();
         GameHost::Reset();
@@ -134,9 +220,15 @@ int runGame(const Options& options) {
         world.frame(delta);
     }
 
+    if (options.record) {
+        std::ofstream out(*options.record);
+        out << engine::input::formatPointerScript(systems->input.history());
+        if (!out)
+            std::cerr << "inkflow: cannot write the recording " << *options.record << std::endl;
+    }
     world.clear();
     store->commit();
-    if (options.headless && !options.scene) printProgress(savePath, hadProgress);
+    if (options.headless && !options.scene && !options.level) printProgress(savePath, hadProgress);
     systems.reset();
     GameHost::Reset();
     if (options.screenshot && !screenshotOk) {

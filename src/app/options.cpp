@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace app {
 namespace {
@@ -62,6 +63,43 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             auto v = value("a PNG file path");
             if (!v) break;
             o.screenshot = *v;
+        } else if (arg == "--level") {
+            auto v = value("a level number");
+            if (!v) break;
+            int n = 0;
+            if (!parseNumber(*v, n) || n < 1) {
+                result.error = "--level needs a level number (1 or more), not \"" + *v + "\"";
+                break;
+            }
+            o.level = n;
+        } else if (arg == "--script") {
+            auto v = value("a script file");
+            if (!v) break;
+            o.script = *v;
+        } else if (arg == "--script-units") {
+            auto v = value("world or screen");
+            if (!v) break;
+            if (*v != "world" && *v != "screen") {
+                result.error = "--script-units takes world or screen, not \"" + *v + "\"";
+                break;
+            }
+            o.scriptInScreenUnits = *v == "screen";
+        } else if (arg == "--max-seconds") {
+            auto v = value("a number of seconds");
+            if (!v) break;
+            char* end = nullptr;
+            double s = std::strtod(v->c_str(), &end);
+            if (end != v->c_str() + v->size() || !(s > 0)) {
+                result.error = "--max-seconds needs a positive number, not \"" + *v + "\"";
+                break;
+            }
+            o.maxSeconds = s;
+        } else if (arg == "--record") {
+            auto v = value("a file path");
+            if (!v) break;
+            o.record = *v;
+        } else if (arg == "--validate-levels") {
+            o.validateLevels = true;
         } else if (arg == "--seed") {
             auto v = value("a number");
             if (!v) break;
@@ -90,6 +128,13 @@ std::string usage(const std::string& program) {
            "  --seed N          seed of the random source (for repeatable runs)\n"
            "  --scene NAME      open that scene instead of the main menu (e.g. Sandbox)\n"
            "  --screenshot FILE draw offscreen and save the last frame as PNG (with --frames)\n"
+           "  --level N         open level N directly\n"
+           "  --script FILE     with --headless --level N: replay pointer input from FILE\n"
+           "                    (lines \"<seconds> down|move|up <x> <y>\") and print the result\n"
+           "  --script-units U  world (default) or screen (pixels of the 750x1334 layout)\n"
+           "  --max-seconds S   give up S seconds of game time after the last event (30)\n"
+           "  --record FILE     write the pointer input of this run to FILE as a script\n"
+           "  --validate-levels draw every level's hint headless and report; exit 1 if one fails\n"
            "  --help            show this text\n";
 }
 

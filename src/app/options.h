@@ -16,6 +16,12 @@ struct Options {
     std::optional<uint64_t> seed;
     std::optional<std::string> scene;       // a scene to open instead of the main menu
     std::optional<std::string> screenshot;  // PNG written after the last frame
+    std::optional<int> level;               // open this level directly
+    std::optional<std::string> script;      // pointer input to replay in the level
+    bool scriptInScreenUnits = false;       // script positions are reference-screen pixels
+    double maxSeconds = 30;                 // game time after the last event without a result
+    std::optional<std::string> record;      // write the player's input here
+    bool validateLevels = false;
     bool help = false;
 };
 

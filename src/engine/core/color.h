@@ -26,7 +26,7 @@ struct Color {
     uint8_t b8() const { return channel(b); }
     uint8_t a8() const { return channel(a); }
 
-private:
+  private:
     static uint8_t channel(float v) {
         v = v < 0 ? 0 : (v > 1 ? 1 : v);
         return static_cast<uint8_t>(v * 255.0f + 0.5f);

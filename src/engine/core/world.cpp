@@ -277,11 +277,16 @@ void World::frame(double unscaledDelta) {
     if (pendingScene_) {
         std::string name = std::move(*pendingScene_);
         pendingScene_.reset();
-        for (auto& hook : frameEndHooks_) hook();
+        runFrameEndHooks();
         unloadScene();
         buildScene(name);
     }
-    for (auto& hook : frameEndHooks_) hook();
+    runFrameEndHooks();
+}
+
+void World::runFrameEndHooks() {
+    auto hooks = frameEndHooks_;  // a hook may remove itself
+    for (auto& [id, hook] : hooks) hook();
 }
 
 // --- scenes ------------------------------------------------------------------------------
@@ -341,7 +346,7 @@ bool World::loadSceneNow(std::string_view name) {
     if (inFrame_) return true;
     std::string target = std::move(*pendingScene_);
     pendingScene_.reset();
-    for (auto& hook : frameEndHooks_) hook();
+    runFrameEndHooks();
     unloadScene();
     return buildScene(target);
 }
@@ -358,6 +363,7 @@ bool World::buildScene(std::string_view name) {
     std::string path = "Scenes/" + std::string(name);
     sceneName_ = std::string(name);
     sceneStartTime_ = time_.time;
+    ++sceneLoads_;
     auto data = resources().loadJson(path);
     if (!data) return false;
     const nlohmann::json* objects = nullptr;

@@ -34,8 +34,8 @@ class WorldSystem {
   public:
     virtual ~WorldSystem() = default;
     virtual void onFrameBegin(World&) {}  // before anything else of the frame (input)
-    virtual void onStep(World&) {}       // after the components' fixed step
-    virtual void onLateFrame(World&) {}  // after the components' frame and the routines
+    virtual void onStep(World&) {}        // after the components' fixed step
+    virtual void onLateFrame(World&) {}   // after the components' frame and the routines
     virtual void onSceneUnloaded(World&) {}
 };
 
@@ -84,7 +84,13 @@ class World {
         return nullptr;
     }
     // Run at the end of every frame and right before a scene is unloaded.
-    void addFrameEndHook(std::function<void()> hook) { frameEndHooks_.push_back(std::move(hook)); }
+    uint64_t addFrameEndHook(std::function<void()> hook) {
+        frameEndHooks_.emplace_back(++nextHookId_, std::move(hook));
+        return nextHookId_;
+    }
+    void removeFrameEndHook(uint64_t id) {
+        std::erase_if(frameEndHooks_, [id](const auto& h) { return h.first == id; });
+    }
 
     // Scenes: data files "Scenes/<name>.json", build order from "Scenes/build.json".
     // The load happens at the end of the current frame. False (with a log line) when the
@@ -94,6 +100,10 @@ class World {
     // Loads at once (from inside a frame it falls back to the end of the frame).
     bool loadSceneNow(std::string_view name);
     const std::string& sceneName() const { return sceneName_; }
+    // A scene load has been asked for and happens at the end of this frame.
+    bool sceneLoadPending() const { return pendingScene_.has_value(); }
+    // How many scenes have been built so far (a reload of the same scene counts).
+    uint64_t sceneLoads() const { return sceneLoads_; }
     // Scaled seconds since the current scene was loaded.
     double timeSinceSceneLoad() const { return time_.time - sceneStartTime_; }
     int sceneBuildIndex() const;
@@ -135,6 +145,7 @@ class World {
     void adopt(std::unique_ptr<Node> node, Node* parent, std::optional<size_t> index = {});
     bool buildScene(std::string_view name);
     void unloadScene();
+    void runFrameEndHooks();
 
     Services services_;
     const ComponentRegistry& registry_;
@@ -147,11 +158,13 @@ class World {
     std::vector<NodeRef> destroyNodes_;
     std::vector<Component*> destroyComponents_;
     std::vector<WorldSystem*> systems_;
-    std::vector<std::function<void()>> frameEndHooks_;
+    std::vector<std::pair<uint64_t, std::function<void()>>> frameEndHooks_;
+    uint64_t nextHookId_ = 0;
     int batchDepth_ = 0;
     bool inFrame_ = false;
     int targetFrameRate_ = 60;
     double sceneStartTime_ = 0;
+    uint64_t sceneLoads_ = 0;
     std::string sceneName_;
     std::optional<std::string> pendingScene_;
     mutable std::optional<std::vector<std::string>> buildOrder_;

@@ -25,7 +25,9 @@ void InputSystem::apply(const PointerEvent& e, double time) {
         case PointerAction::Move:
             break;
     }
-    if (keepHistory_) history_.push_back({time, e.action, state_.screen});
+    if (keepHistory_) {
+        history_.push_back({time - historyOrigin_, e.action, screenToWorld(state_.screen)});
+    }
 }
 
 void InputSystem::onFrameBegin(World& world) {

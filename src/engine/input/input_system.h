@@ -31,10 +31,15 @@ class InputSystem final : public WorldSystem {
     // Game time of the last scripted event, or 0 without a script.
     double scriptEnd() const { return scriptEnd_; }
 
-    // Every event applied so far, in screen pixels with the game time it took effect,
-    // for recording a session.
+    // Every event applied so far, in world units, timed from the history's origin, for
+    // recording a session as a script that replays it.
     const std::vector<PointerEvent>& history() const { return history_; }
     void keepHistory(bool keep) { keepHistory_ = keep; }
+    // Forgets what was recorded and times what follows from `originTime` (game time).
+    void restartHistory(double originTime) {
+        history_.clear();
+        historyOrigin_ = originTime;
+    }
 
     void onFrameBegin(World& world) override;
 
@@ -49,6 +54,7 @@ class InputSystem final : public WorldSystem {
     double scriptEnd_ = 0;
     bool keepHistory_ = false;
     std::vector<PointerEvent> history_;
+    double historyOrigin_ = 0;
 };
 
 }  // namespace engine::input

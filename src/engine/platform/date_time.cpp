@@ -131,7 +131,7 @@ std::string DateTime::toText() const {
 
 std::optional<DateTime> DateTime::parse(std::string_view text) {
     size_t pos = 0;
-    int y, mo, d, h, mi, s;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     if (!readNumber(text, pos, 4, y) || !expect(text, pos, '-') || !readNumber(text, pos, 2, mo) ||
         !expect(text, pos, '-') || !readNumber(text, pos, 2, d) || !expect(text, pos, ' ') ||
         !readNumber(text, pos, 2, h) || !expect(text, pos, ':') || !readNumber(text, pos, 2, mi) ||

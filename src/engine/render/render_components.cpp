@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_strip.h"
+#include "engine/render/liquid_view.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/sprite_view.h"
 
@@ -13,6 +14,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
     registry.add<SpriteView>("SpriteView");
     registry.add<LineStrip>("LineStrip");
     registry.add<ParticleBurst>("ParticleBurst");
+    registry.add<LiquidView>("LiquidView");
 }
 
 }  // namespace engine::render

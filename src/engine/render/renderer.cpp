@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawable.h"
+#include "engine/ui/canvas_system.h"
 
 namespace engine::render {
 namespace {
@@ -29,11 +30,21 @@ Renderer::Renderer(World& world, std::unique_ptr<RenderBackend> backend)
       sprites_(world.resources()),
       materials_(world.resources()),
       textures_(*backend_, world.log()),
-      painter_(*backend_, textures_, sprites_, materials_) {}
+      painter_(*backend_, textures_, sprites_, materials_),
+      ui_(*backend_, painter_, textures_, sprites_, materials_,
+          FontSearch::standard(world.resources().root()), world.log()) {
+    // Scenes built before the first frame can already ask for native sizes.
+    if (auto* canvases = world.findSystem<ui::CanvasSystem>()) canvases->setMetrics(&ui_);
+}
 
 // The textures go before the backend that made them (member order sees to that); the
 // cameras may still hold target textures, which keep what they need alive themselves.
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    if (auto* canvases = world_.findSystem<ui::CanvasSystem>();
+        canvases && canvases->metrics() == &ui_) {
+        canvases->setMetrics(nullptr);
+    }
+}
 
 void Renderer::assignSerial(Drawable& drawable) {
     if (drawable.serial() == 0) drawable.setSerial(nextSerial_++);
@@ -94,6 +105,7 @@ void Renderer::drawFrame() {
         backend_->setClip(out);
         backend_->fill(out, Color::black());
     }
+    drawInterface();
     stats_.batches = painter_.batchesSent();
     stats_.triangles = painter_.trianglesSent();
 
@@ -110,6 +122,16 @@ void Renderer::drawFrame() {
     }
     backend_->present();
     textures_.endFrame();
+    ui_.endFrame();
+}
+
+void Renderer::drawInterface() {
+    auto* canvases = world_.findSystem<ui::CanvasSystem>();
+    if (!canvases) return;
+    canvases->setMetrics(&ui_);
+    PixelRect out = backend_->outputRect();
+    canvases->setScreenSize(sizeOf(out));
+    ui_.paint(*canvases);
 }
 
 void Renderer::drawCamera(Camera& camera) {

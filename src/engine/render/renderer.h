@@ -14,6 +14,7 @@
 #include "engine/render/painter.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_textures.h"
+#include "engine/render/ui_drawing.h"
 
 namespace engine::render {
 
@@ -28,8 +29,10 @@ struct RenderStats {
 };
 
 // Draws the world after each frame: every active camera in turn (texture cameras first,
-// then by depth), each showing the drawables on the layers it sees. It also maps the
-// pointer between screen and world through the main camera.
+// then by depth), each showing the drawables on the layers it sees, then the interface
+// of the world's ui::CanvasSystem on top (when there is one: the renderer gives it the
+// screen size each frame and itself as its metrics). It also maps the pointer between
+// screen and world through the main camera.
 class Renderer final : public WorldSystem, public input::CoordinateMapper {
   public:
     // The world's resources give sprites and materials. Add it with world.addSystem; it
@@ -41,6 +44,8 @@ class Renderer final : public WorldSystem, public input::CoordinateMapper {
     SpriteLibrary& sprites() { return sprites_; }
     MaterialLibrary& materials() { return materials_; }
     SpriteTextures& textures() { return textures_; }
+    // Draws the interface; also its sprite and text metrics.
+    UiDrawing& uiDrawing() { return ui_; }
 
     void onLateFrame(World& world) override;
     // Draws and shows one frame now, outside the world's frame.
@@ -71,6 +76,7 @@ class Renderer final : public WorldSystem, public input::CoordinateMapper {
 
     void collect();
     void drawCamera(Camera& camera);
+    void drawInterface();
     Camera* mainCamera() const;
 
     World& world_;
@@ -79,6 +85,7 @@ class Renderer final : public WorldSystem, public input::CoordinateMapper {
     MaterialLibrary materials_;
     SpriteTextures textures_;
     Painter painter_;
+    UiDrawing ui_;
     std::vector<Entry> drawables_;
     std::vector<Camera*> cameras_;
     uint64_t nextSerial_ = 1;

@@ -70,6 +70,19 @@ std::shared_ptr<Sprite> SpriteLibrary::load(const fs::path& file) {
             if (ppu != data.end() && ppu->is_number() && ppu->get<float>() > 0) {
                 sprite->pixelsPerUnit = ppu->get<float>();
             }
+            // [left, bottom, right, top]: the edges a sliced interface image keeps.
+            auto border = data.find("border");
+            if (border != data.end()) {
+                bool ok = border->is_array() && border->size() == 4;
+                for (size_t i = 0; ok && i < 4; ++i) ok = (*border)[i].is_number();
+                if (ok) {
+                    sprite->border = {(*border)[0].get<float>(), (*border)[1].get<float>(),
+                                      (*border)[2].get<float>(), (*border)[3].get<float>()};
+                } else {
+                    log.error("malformed sprite settings " + sidecar.string() +
+                              ": \"border\" is not [left, bottom, right, top]");
+                }
+            }
         }
     }
     return sprite;

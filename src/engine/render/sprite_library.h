@@ -29,7 +29,8 @@ class SpriteAtlas {
 };
 
 // Loads sprites from SVG files under the assets folder, once per path. A sprite may have a
-// JSON file of the same name beside it: {"pivot": [x, y], "pixelsPerUnit": n}.
+// JSON file of the same name beside it: {"pivot": [x, y], "pixelsPerUnit": n}, and
+// "border": [left, bottom, right, top] for an interface image drawn nine-sliced.
 class SpriteLibrary {
   public:
     explicit SpriteLibrary(const Resources& resources);

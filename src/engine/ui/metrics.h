@@ -16,6 +16,7 @@ struct TextMeasure {
     float lineSpacing = 1;
     FontScript script = FontScript::Latin;
     float maxWidth = 0;  // wrap at this width; 0 for one line per line break
+    bool bold = false;
 };
 
 // Sizes only the drawing layer knows (it has the atlases and fonts). It hands one to the

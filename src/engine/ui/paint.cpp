@@ -64,6 +64,7 @@ class CanvasPainter {
         d.clip = clip;
         d.sprite = &image.sprite();
         d.color = image.color() * tint;
+        d.pixelsPerUnit = view_.scale * std::abs(v.place.frame.scale.y);
         d.material = image.material();
         d.sliced = image.sliced();
         d.fill = image.fillMethod();
@@ -97,6 +98,7 @@ class CanvasPainter {
         d.runs = shown;
         d.script = text.script();
         d.fontSize = static_cast<float>(text.fontSize()) * unitToPixels;
+        d.bold = text.bold();
         d.pixelsPerUnit = unitToPixels;
         d.lineSpacing = text.lineSpacing();
         d.alignment = text.alignment();

@@ -28,6 +28,7 @@ struct ImageDraw {
     std::optional<ScreenRect> clip;
     const SpriteRef* sprite = nullptr;  // never null; empty for a plain box
     Color color;                        // the image's colour with any pressed tint
+    float pixelsPerUnit = 1;            // canvas unit → pixels (sliced borders keep size)
     std::string_view material;
     bool sliced = false;
     FillMethod fill = FillMethod::None;
@@ -43,7 +44,8 @@ struct TextDraw {
     std::optional<ScreenRect> clip;
     std::span<const TextRun> runs;  // colours include any pressed tint
     FontScript script = FontScript::Latin;
-    float fontSize = 32;      // pixels
+    float fontSize = 32;  // pixels
+    bool bold = false;
     float pixelsPerUnit = 1;  // canvas unit → pixels (with the node's scale)
     float lineSpacing = 1;
     Alignment alignment;

@@ -39,8 +39,8 @@ std::optional<Vec2> Text::preferredSize(float maxWidth) const {
     const UiMetrics* metrics = system ? system->metrics() : nullptr;
     if (!metrics) return std::nullopt;
     std::string plain = plainText(runs());
-    return metrics->measureText(
-        {plain, static_cast<float>(fontSize_), lineSpacing_, fontScriptFor(plain), maxWidth});
+    return metrics->measureText({plain, static_cast<float>(fontSize_), lineSpacing_,
+                                 fontScriptFor(plain), maxWidth, bold_});
 }
 
 void Text::configure(const nlohmann::json& data) {
@@ -49,6 +49,7 @@ void Text::configure(const nlohmann::json& data) {
     fields::read(data, "text", text);
     setText(std::move(text));
     fields::read(data, "fontSize", fontSize_);
+    fields::read(data, "bold", bold_);
     fields::read(data, "alignment", alignment_);
     fields::read(data, "lineSpacing", lineSpacing_);
     bool rich = richText_;

@@ -26,6 +26,9 @@ class Text : public Graphic {
     void setText(std::string text);
     int fontSize() const { return fontSize_; }
     void setFontSize(int size) { fontSize_ = size; }
+    // The bold face (titles).
+    bool bold() const { return bold_; }
+    void setBold(bool bold) { bold_ = bold; }
 
     Alignment alignment() const { return alignment_; }
     void setAlignment(Alignment a) { alignment_ = a; }
@@ -57,6 +60,7 @@ class Text : public Graphic {
   private:
     std::string text_;
     int fontSize_ = 32;
+    bool bold_ = false;
     Alignment alignment_;
     float lineSpacing_ = 1;
     HorizontalOverflow horizontalOverflow_ = HorizontalOverflow::Wrap;

@@ -28,6 +28,10 @@ void SceneTransitionPanel::In(const std::string& sceneName) {
     world().loadScene(sceneName);
 }
 
+void SceneTransitionPanel::In(int buildIndex) {
+    world().loadScene(buildIndex);
+}
+
 void SceneTransitionPanel::Out() {
     ++outCount;
 }

@@ -13,6 +13,7 @@ class SceneTransitionPanel : public engine::Component {
 
     // Covers the screen and loads the scene.
     void In(const std::string& sceneName);
+    void In(int buildIndex);
     // Uncovers the screen after a scene change.
     void Out();
 

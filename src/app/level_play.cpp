@@ -1,0 +1,188 @@
+#include "app/level_play.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "app/engine_systems.h"
+#include "engine/core/world.h"
+#include "engine/physics/body.h"
+#include "engine/render/line_strip.h"
+#include "game/config/conf.h"
+#include "game/core/player_system.h"
+#include "game/level/level_probe.h"
+
+namespace app {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// Pointer speed when drawing a hint, in world units per second, and the pause between
+// two strokes: slow enough that every frame's travel stays well under a segment.
+constexpr double kHintSpeed = 3.0;
+constexpr double kHintPause = 0.4;
+
+void walkAll(const engine::Node& node, const std::function<void(const engine::Node&)>& visit) {
+    visit(node);
+    for (size_t i = 0; i < node.childCount(); ++i) walkAll(*node.child(i), visit);
+}
+
+void walkWorld(const engine::World& world, const std::function<void(const engine::Node&)>& visit) {
+    for (engine::Node* root : world.roots()) walkAll(*root, visit);
+}
+
+}  // namespace
+
+std::string toJsonLine(const LevelOutcome& o) {
+    nlohmann::ordered_json j;
+    j["level"] = o.level;
+    j["won"] = o.won;
+    j["stars"] = o.stars;
+    j["counted"] = o.counted;
+    j["goal"] = o.goal;
+    j["inkLeft"] = std::round(o.inkLeft * 10000.0) / 10000.0;
+    j["end"] = o.end;
+    j["steps"] = o.steps;
+    j["seconds"] = std::round(o.seconds * 1000.0) / 1000.0;
+    j["hash"] = o.hash;
+    return j.dump();
+}
+
+std::string bodyHash(const engine::World& world) {
+    uint64_t h = 1469598103934665603ULL;  // FNV-1a
+    auto mix = [&h](const void* data, size_t size) {
+        auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            h ^= bytes[i];
+            h *= 1099511628211ULL;
+        }
+    };
+    walkWorld(world, [&](const engine::Node& n) {
+        if (n.isDestroyed() || !n.get<engine::physics::Body>()) return;
+        engine::Vec3 p = n.position();
+        float r = n.rotation();
+        mix(&p.x, sizeof p.x);
+        mix(&p.y, sizeof p.y);
+        mix(&r, sizeof r);
+    });
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
+void LevelPlayer::frame() {
+    world_.frame(kFrame);
+}
+
+bool LevelPlayer::enter(int level, std::string& error) {
+    using ServerBase::Config::Conf;
+    if (!startedUp_) {
+        // The main menu runs the game's start-up; a level entered without it goes back there.
+        if (!world_.loadSceneNow("MainMenu")) {
+            error = "the main menu scene did not load";
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) frame();
+        startedUp_ = true;
+    }
+    if (Conf::Level.find(level) == Conf::Level.end()) {
+        error = "level " + std::to_string(level) + " is not in the Level table";
+        return false;
+    }
+    PlayerSystem::CurrentLevel = level;
+    if (!world_.loadScene(std::to_string(level))) {
+        error = "level " + std::to_string(level) + " has no scene Scenes/" + std::to_string(level) +
+                ".json";
+        return false;
+    }
+    frame();  // the scene is built at the end of this frame
+    frame();  // and starts in this one
+    level_ = level;
+    levelStart_ = world_.time().time;
+    stepsAtStart_ = world_.time().stepCount;
+    loadsAtStart_ = world_.sceneLoads();
+    systems_.input.restartHistory(levelStart_);
+    return true;
+}
+
+std::vector<engine::input::PointerEvent> LevelPlayer::hintScript() const {
+    using engine::input::PointerAction;
+    std::vector<engine::input::PointerEvent> events;
+    double t = 0.1;
+    walkWorld(world_, [&](const engine::Node& n) {
+        if (n.tag() != "Hint" || n.isDestroyed()) return;
+        auto* strip = n.get<engine::render::LineStrip>();
+        if (!strip || strip->points().size() < 2) return;
+        std::vector<engine::Vec2> points;
+        for (engine::Vec2 p : strip->points())
+            points.push_back(strip->worldSpace() ? p : n.transformPoint(p));
+        events.push_back({t, PointerAction::Down, points.front()});
+        for (size_t i = 1; i < points.size(); ++i) {
+            engine::Vec2 a = points[i - 1], b = points[i];
+            double length = engine::distance(a, b);
+            int steps = std::max(1, static_cast<int>(std::ceil(length / (kHintSpeed * kFrame))));
+            for (int s = 1; s <= steps; ++s) {
+                t += length / kHintSpeed / steps;
+                events.push_back(
+                    {t, PointerAction::Move, a + (b - a) * (static_cast<float>(s) / steps)});
+            }
+        }
+        t += kFrame * 2;
+        events.push_back({t, PointerAction::Up, points.back()});
+        t += kHintPause;
+    });
+    return events;
+}
+
+LevelOutcome LevelPlayer::play(std::vector<engine::input::PointerEvent> script, bool worldUnits,
+                               double maxSeconds) {
+    double scriptEnd = script.empty() ? 0 : script.back().time;
+    for (auto& e : script) e.time += levelStart_;
+    systems_.input.play(std::move(script), worldUnits);
+
+    LevelOutcome o;
+    o.level = level_;
+    auto row = ServerBase::Config::Conf::Level.find(level_);
+    o.goal = row == ServerBase::Config::Conf::Level.end() ? 0 : row->second.levelGoal;
+    auto take = [&] {
+        o.won = PlayerSystem::IsPassCurrentLevel;
+        o.stars = o.won ? PlayerSystem::CurrentLevelStars : 0;
+        o.counted = LevelCounted(world_);
+        o.inkLeft = PlayerSystem::PenPercent;
+        o.steps = world_.time().stepCount - stepsAtStart_;
+        o.seconds = world_.time().time - levelStart_;
+        o.hash = bodyHash(world_);
+    };
+    // A failed attempt reloads its scene at the end of the frame; read the level just
+    // before it goes.
+    bool leaving = false;
+    uint64_t hook = world_.addFrameEndHook([&] {
+        if (!leaving && world_.sceneLoadPending()) {
+            leaving = true;
+            take();
+        }
+    });
+    double deadline = levelStart_ + scriptEnd + maxSeconds;
+    for (;;) {
+        frame();
+        if (leaving || world_.sceneLoads() != loadsAtStart_) {
+            o.end = "failed";
+            break;
+        }
+        if (LevelResultShown(world_)) {
+            o.end = "result";
+            take();
+            break;
+        }
+        if (world_.time().time >= deadline) {
+            o.end = "timeout";
+            take();
+            break;
+        }
+    }
+    world_.removeFrameEndHook(hook);
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/node.h"
+#include "game/config/records.h"
+
+namespace engine {
+class Node;
+namespace render {
+class Camera;
+class Drawable;
+class LineStrip;
+class Material;
+class SpriteView;
+}  // namespace render
+namespace ui {
+class Text;
+class Image;
+}  // namespace ui
+namespace anim {
+class StateMachine;
+}
+}  // namespace engine
+
+class ButtonEffect;
+class TrignometricRotation;
+
+// Runs one attempt at a level: prepares the scene when it starts, spends the energy,
+// keeps the no-progress timer with its countdown, fills the goal bar, and turns the
+// finger into strokes that spend ink (game_manager_lines.cpp).
+class GameManager : public engine::Component {
+  public:
+    static GameManager* Instance;
+
+    // Seconds without water reaching the glass after which the attempt fails.
+    static constexpr float FailSeconds = 7;
+    // Points of a stroke are further apart than this.
+    static constexpr float MinPointDistance = 0.14f;
+
+    // --- scene references (found when the controller wakes) ---------------------------
+    engine::ui::Text* title = nullptr;
+    engine::Node* goalSlider = nullptr;
+    std::shared_ptr<engine::render::Material> goalSliderMaterial;
+    engine::render::LineStrip* lineCreator = nullptr;
+    engine::Node* pencil = nullptr;
+    TrignometricRotation* trignometricRotation = nullptr;
+    engine::render::SpriteView* pencilSprite = nullptr;
+    engine::Node* magnifyGlass = nullptr;
+    engine::Node* magnifyGlassBorder = nullptr;
+    engine::Node* slider = nullptr;
+    engine::render::SpriteView* penSlider = nullptr;
+    std::shared_ptr<engine::render::Material> inkBar;
+    engine::Node* doubleInkSlider = nullptr;
+    std::shared_ptr<engine::render::Material> doubleInkSliderMaterial;
+    engine::Node* doubleNum = nullptr;
+    std::vector<engine::Node*> standards;
+    engine::Node* hardSlider = nullptr;
+    engine::Node* doubleInkButton = nullptr;
+    engine::anim::StateMachine* doubleInkAnimator = nullptr;
+    ButtonEffect* hintButton = nullptr;
+    engine::ui::Image* hintButtonImage = nullptr;
+    engine::Node* freeHint = nullptr;
+    engine::ui::Text* freeHintCount = nullptr;
+    engine::Node* finger = nullptr;
+    engine::ui::Image* countdown = nullptr;
+    engine::anim::StateMachine* countdownAnimator = nullptr;
+    engine::render::SpriteView* background = nullptr;
+    ButtonEffect* reloadButton = nullptr;
+    ButtonEffect* homeButton = nullptr;
+
+    // --- objects found by tag when the level starts ----------------------------------
+    std::vector<engine::Node*> waterTap;
+    engine::Node* glass = nullptr;
+    std::vector<engine::Node*> hints;
+    std::vector<engine::Node*> activities;
+    std::vector<engine::Node*> obstacles;
+
+    // --- attempt state ----------------------------------------------------------------
+    ServerBase::Config::Item penItem;
+    ServerBase::Config::Level level;
+    engine::Color lineColor = engine::Color::black();
+    std::shared_ptr<engine::render::Material> lineMaterial;
+    std::string linePrefab = "Prefabs/Line";
+    std::string levelAtlas = "Level";
+
+    engine::NodeRef activeLine;
+    engine::NodeRef activeLineCollider;
+    float activeLineLength = 0;
+    engine::Vec3 lastMousePosition;
+    bool canCreate = false;
+    bool allowDrawing = true;
+    int clickCount = 0;
+    bool isPlayPencilWritingOnPaper = false;
+    bool isPlayHideStar1 = false;
+    bool isPlayHideStar2 = false;
+
+    float time = 0;
+    bool isStartTime = false;
+    bool isReloadScene = false;
+    bool isPlayFailed = false;
+    bool isShowCountDownThree = false;
+    bool isShowCountDownTwo = false;
+    bool isShowCountDownOne = false;
+    float smothnessFillAmount = 0;
+    float RealyFillAmount = 0;
+    engine::Vec3 doubleInkButtonPosition{1.1f, 3.1f, 11};
+    float radian = 0;
+    float speed = 0.05f;
+    bool isShowGuide = true;
+    engine::NodeRef guide;
+    std::vector<engine::NodeRef> lineList;
+
+    // --- buttons ------------------------------------------------------------------------
+    void OnReloadClick();
+    void OnHomeClick();
+
+    // --- hints, guide and double ink ------------------------------------------------------
+    void OnHintClick();
+    void ShowFreeHintTimes();
+    engine::Routine ShowGuide();
+
+    // --- drawing ------------------------------------------------------------------------
+    void UpdateLine(engine::Vec2 point);
+    void AddCollider();
+    void CloseBubble();
+    // Makes every registered stroke kinematic and takes it out of the simulation.
+    void StopAllPhysics();
+
+    // --- change event handlers ------------------------------------------------------------
+    void PlayerSystem_EventRefreshFillAmount(float fillAmount);
+    void PlayerSystem_EventShowHint(bool isShow);
+    void PlayerSystem_EventReloadScene();
+    void PlayerSystem_EventSetHintButtonEnabled(bool enabled);
+    void PlayerSystem_EventRefreshDoubleInk();
+    void PlayerSystem_EventRefreshTime();
+
+  protected:
+    void onCreate() override;
+    void onStart() override;
+    void onFrame() override;
+    void onDestroy() override;
+
+  private:
+    void FindSceneReferences();
+    void StartLevel();
+    void FitCamera();
+    void PrepareTaps();
+    void PrepareGlass();
+    void PrepareObjects();
+    void PreparePencil();
+    void UpdateTimer();
+    void ShowCountDown(const char* digit);
+    void OpenLackEnergyTip();
+
+    // Pointer handling of a frame (game_manager_lines.cpp).
+    void HandlePointer();
+    void OnPointerPressed();
+    void OnPointerHeld(engine::Vec2 p);
+    void OnPointerReleased();
+    void SpendInk(float distance);
+    void UpdateStarMarks();
+    void HideStarMark(engine::Node* mark);
+    void ReleaseWater();
+    engine::Vec2 PointerWorld() const;
+    void SetPencilActive(bool active);
+    static void SetActive(engine::Node* node, bool active);
+};
