@@ -5,6 +5,7 @@
 #include "game/level/level_components.h"
 #include "game/panels/level_item.h"
 #include "game/panels/main_panel.h"
+#include "game/panels/sandbox_dialog_panel.h"
 #include "game/pool/boom_effect.h"
 #include "game/pool/boom_effect_factory.h"
 #include "game/pool/level_item_factory.h"
@@ -20,6 +21,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registerLevelComponents(registry);
     registry.add<UIManager>("UIManager");
     registry.add<MainPanel>("MainPanel");
+    registry.add<SandboxDialogOpener>("SandboxDialogOpener");
     registry.add<Com::ObjectPool::Pool::Stage::StageAutoRestoreObjectPool>(
         "StageAutoRestoreObjectPool");
     registry.add<Com::ObjectPool::Pool::Stage::TimeBaseChecker>("TimeBaseChecker");

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/rect_layout.h"
 
 UIManager* UIManager::Current = nullptr;
 
@@ -43,6 +44,10 @@ engine::Node* UIManager::PanelNode(const char* typeName, void (*attach)(engine::
     made->setLocalScale({1, 1, 1});
     made->setLocalRotation(0);
     made->setLocalPosition({0, 0, 0});
+    if (auto* rect = made->get<engine::ui::RectLayout>()) {
+        rect->setSizeDelta({0, 0});
+        rect->setAnchoredPosition({0, 0});
+    }
     attach(*made);
     return made;
 }
