@@ -217,4 +217,20 @@ Component* Node::getByTypeName(std::string_view typeName) const {
     return nullptr;
 }
 
+std::vector<Component*> Node::allComponents() const {
+    std::vector<Component*> out;
+    for (auto& c : components_) {
+        if (!c->isDestroyed()) out.push_back(c.get());
+    }
+    return out;
+}
+
+std::vector<Component*> Node::allByTypeName(std::string_view typeName) const {
+    std::vector<Component*> out;
+    for (auto& c : components_) {
+        if (!c->isDestroyed() && c->typeName() == typeName) out.push_back(c.get());
+    }
+    return out;
+}
+
 }  // namespace engine

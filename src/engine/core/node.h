@@ -131,6 +131,9 @@ class Node {
         return out;
     }
     Component* getByTypeName(std::string_view typeName) const;
+    std::vector<Component*> allComponents() const;
+    // Every live component registered under that name, in the order they were added.
+    std::vector<Component*> allByTypeName(std::string_view typeName) const;
     size_t componentCount() const { return components_.size(); }
 
   private:

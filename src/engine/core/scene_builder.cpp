@@ -1,5 +1,8 @@
 #include "engine/core/scene_builder.h"
 
+#include <map>
+#include <set>
+
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
@@ -134,6 +137,13 @@ void SceneBuilder::addComponents(Node& node, const nlohmann::json& list, const s
         problem(where, "\"components\" must be an array");
         return;
     }
+    // Only components the node had before this list (from its template) are overridden.
+    std::set<const Component*> existingBefore;
+    for (Component* c : node.allComponents()) existingBefore.insert(c);
+    // The n-th entry of a type configures the n-th component of that type the node
+    // already has (from its template); entries beyond those add new components, so a
+    // node may carry several colliders.
+    std::map<std::string, size_t> seen;
     for (const auto& entry : list) {
         auto type = entry.is_object() ? entry.find("type") : entry.end();
         if (!entry.is_object() || type == entry.end() || !type->is_string()) {
@@ -141,7 +151,10 @@ void SceneBuilder::addComponents(Node& node, const nlohmann::json& list, const s
             continue;
         }
         std::string typeName = type->get<std::string>();
-        Component* component = node.getByTypeName(typeName);
+        size_t nth = seen[typeName]++;
+        auto existing = node.allByTypeName(typeName);
+        Component* component =
+            nth < existing.size() && existingBefore.count(existing[nth]) ? existing[nth] : nullptr;
         if (!component) {
             auto made = world_.registry().create(typeName);
             if (!made) {

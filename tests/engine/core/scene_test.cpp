@@ -141,3 +141,32 @@ TEST_F(SceneTest, ComponentsAttachByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, RepeatedTypesAddComponentsAndOverridesMatchInOrder) {
+    t.assets.write("Prefabs/Two.json", R"({"name": "Two", "components": [
+        {"type": "Spinner", "label": "first"}, {"type": "Spinner", "label": "second"}]})");
+    engine::Node* plain =
+        t.world->instantiate(nlohmann::json::parse(R"({"name": "P", "components": [
+        {"type": "Spinner", "speed": 1}, {"type": "Spinner", "speed": 2}]})"),
+                             nullptr, "inline");
+    ASSERT_NE(plain, nullptr);
+    auto spinners = plain->allByTypeName("Spinner");
+    ASSERT_EQ(spinners.size(), 2u);
+    EXPECT_EQ(static_cast<Spinner*>(spinners[1])->speed, 2);
+
+    // The scene's second entry overrides the template's second component; a third adds one.
+    engine::Node* copy = t.world->instantiate(nlohmann::json::parse(R"({"template": "Prefabs/Two",
+        "components": [{"type": "Spinner"}, {"type": "Spinner", "speed": 5}, {"type": "Spinner", "label": "third"}]})"),
+                                              nullptr, "inline");
+    ASSERT_NE(copy, nullptr);
+    spinners = copy->allByTypeName("Spinner");
+    ASSERT_EQ(spinners.size(), 3u);
+    EXPECT_EQ(static_cast<Spinner*>(spinners[0])->label, "first");
+    EXPECT_EQ(static_cast<Spinner*>(spinners[1])->label, "second");
+    EXPECT_EQ(static_cast<Spinner*>(spinners[1])->speed, 5);
+    EXPECT_EQ(static_cast<Spinner*>(spinners[2])->label, "third");
+}
+
+}  // namespace
