@@ -62,11 +62,13 @@ bool readFile(const std::string& path, std::string& text) {
     return true;
 }
 
-// Every level of the table, its hint drawn as strokes; one line per level.
-int validateLevels(engine::World& world, EngineSystems& systems) {
+// Every level of the table (or the one asked for), its hint drawn as strokes; one line
+// per level.
+int validateLevels(engine::World& world, EngineSystems& systems, std::optional<int> only) {
     LevelPlayer player(world, systems);
     int failures = 0;
     for (const auto& [id, row] : ServerBase::Config::Conf::Level) {
+        if (only && id != *only) continue;
         std::string error;
         if (!player.enter(id, error)) {
             std::cout << "level " << id << ": cannot start: " << error << std::endl;
@@ -161,7 +163,7 @@ int runGame(const Options& options) {
 
     bool hadProgress = store->has("IsFirstPlayGame");
     if (options.validateLevels) {
-        int status = validateLevels(world, *systems);
+        int status = validateLevels(world, *systems, options.level);
         world.clear();
         systems.reset();
         GameHost::Reset();
@@ -181,6 +183,11 @@ int runGame(const Options& options) {
             LevelOutcome outcome =
                 player.play(std::move(script), !options.scriptInScreenUnits, options.maxSeconds);
             std::cout << toJsonLine(outcome) << std::endl;
+            if (options.screenshot) {
+                // The level as the attempt left it.
+                systems->renderer->requestScreenshot(*options.screenshot);
+                systems->renderer->drawFrame();
+            }
             world.clear();
             store->commit();
             systems.reset();

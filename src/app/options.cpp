@@ -135,6 +135,7 @@ std::string usage(const std::string& program) {
            "  --max-seconds S   give up S seconds of game time after the last event (30)\n"
            "  --record FILE     write the pointer input of this run to FILE as a script\n"
            "  --validate-levels draw every level's hint headless and report; exit 1 if one fails\n"
+           "                    (with --level N: only that level)\n"
            "  --help            show this text\n";
 }
 

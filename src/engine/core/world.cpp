@@ -275,9 +275,10 @@ void World::frame(double unscaledDelta) {
     inFrame_ = false;
     flushDestroyed();
     if (pendingScene_) {
+        // Hooks still see that a load is coming (and the old scene as it ends).
+        runFrameEndHooks();
         std::string name = std::move(*pendingScene_);
         pendingScene_.reset();
-        runFrameEndHooks();
         unloadScene();
         buildScene(name);
     }

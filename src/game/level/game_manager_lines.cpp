@@ -248,6 +248,13 @@ void GameManager::AddCollider() {
         segment->attach(std::move(box), "BoxCollider");
         activeLineCollider = segment->ref();
     }
+    // From now on the stroke moves with its body: keep its points in the stroke's own
+    // space so the drawing follows the fall.
+    std::vector<engine::Vec2> local;
+    local.reserve(points.size());
+    for (engine::Vec2 p : points) local.push_back(line->inverseTransformPoint(p));
+    strip->setPoints(std::move(local));
+    strip->setWorldSpace(false);
     auto* body = line->get<Body>();
     if (!body) body = line->add<Body>();
     body->setType(BodyType::Dynamic);
