@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/font_script.h"
+
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -54,6 +56,6 @@ TextBlock layoutText(GlyphCache& glyphs, std::span<const ui::TextRun> runs, cons
                      float maxWidth);
 
 // Decodes UTF-8, skipping broken bytes.
-std::vector<char32_t> decodeUtf8(std::string_view text);
+using ui::decodeUtf8;
 
 }  // namespace engine::render

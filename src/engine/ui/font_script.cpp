@@ -34,27 +34,26 @@ bool isCjk(char32_t c) {
 
 }  // namespace
 
-bool containsCjk(std::string_view utf8) {
+std::vector<char32_t> decodeUtf8(std::string_view text) {
+    std::vector<char32_t> out;
+    out.reserve(text.size());
     size_t i = 0;
-    while (i < utf8.size()) {
-        auto byte = static_cast<uint8_t>(utf8[i]);
-        if (byte < 0x80) {
-            ++i;
-            continue;
-        }
-        int extra = (byte & 0xE0) == 0xC0   ? 1
+    while (i < text.size()) {
+        auto byte = static_cast<uint8_t>(text[i]);
+        int extra = byte < 0x80             ? 0
+                    : (byte & 0xE0) == 0xC0 ? 1
                     : (byte & 0xF0) == 0xE0 ? 2
                     : (byte & 0xF8) == 0xF0 ? 3
                                             : -1;
         // A stray continuation byte, a bad lead byte or a sequence cut short.
-        if (extra < 0 || i + static_cast<size_t>(extra) >= utf8.size()) {
+        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
             ++i;
             continue;
         }
-        char32_t c = byte & (0x3F >> extra);
+        char32_t c = extra == 0 ? byte : byte & (0x3F >> extra);
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
-            auto next = static_cast<uint8_t>(utf8[i + static_cast<size_t>(k)]);
+            auto next = static_cast<uint8_t>(text[i + static_cast<size_t>(k)]);
             if ((next & 0xC0) != 0x80) {
                 ok = false;
                 break;
@@ -65,8 +64,15 @@ bool containsCjk(std::string_view utf8) {
             ++i;
             continue;
         }
-        if (isCjk(c)) return true;
+        out.push_back(c);
         i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+bool containsCjk(std::string_view utf8) {
+    for (char32_t c : decodeUtf8(utf8)) {
+        if (isCjk(c)) return true;
     }
     return false;
 }

@@ -32,39 +32,28 @@ engine::Vec3 wave(engine::Vec3 frequency, engine::Vec3 amount, float t, Wave f) 
 
 }  // namespace
 
-void TrignometricMovement::configure(const nlohmann::json& data) {
+void TrignometricMover::configure(const nlohmann::json& data) {
     Distance = readVec3(data, "Distance", Distance);
     MovementFrequency = readVec3(data, "MovementFrequency", MovementFrequency);
     circular = data.value("circular", circular);
 }
 
-void TrignometricMovement::onStart() {
+void TrignometricMover::onStart() {
     startPosition = node().localPosition();
 }
 
-void TrignometricMovement::onFrame() {
-    bool round = circular;
-    Moveposition =
-        startPosition + wave(MovementFrequency, Distance, since(*this), [round](int axis, float a) {
-            return axis == 1 && round ? std::cos(a) : std::sin(a);
-        });
-    node().setLocalPosition(Moveposition);
-}
-
-void TrignometricTanMovement::configure(const nlohmann::json& data) {
-    Distance = readVec3(data, "Distance", Distance);
-    MovementFrequency = readVec3(data, "MovementFrequency", MovementFrequency);
-    circular = data.value("circular", circular);
-}
-
-void TrignometricTanMovement::onStart() {
-    startPosition = node().localPosition();
-}
-
-void TrignometricTanMovement::onFrame() {
+void TrignometricMover::onFrame() {
     Moveposition = startPosition + wave(MovementFrequency, Distance, since(*this),
-                                        [](int, float a) { return std::tan(a); });
+                                        [this](int axis, float a) { return Wave(axis, a); });
     node().setLocalPosition(Moveposition);
+}
+
+float TrignometricMovement::Wave(int axis, float angle) const {
+    return axis == 1 && circular ? std::cos(angle) : std::sin(angle);
+}
+
+float TrignometricTanMovement::Wave(int, float angle) const {
+    return std::tan(angle);
 }
 
 void TrignometricRotation::configure(const nlohmann::json& data) {

@@ -7,7 +7,8 @@
 // time since the level was loaded, one wave per axis. Frequencies are radians per second.
 // Nodes turn only about z here, so rotation waves use the z values of their vectors.
 
-class TrignometricMovement : public engine::Component {
+// The two movers share their fields and differ in the wave they follow.
+class TrignometricMover : public engine::Component {
   public:
     void configure(const nlohmann::json& data) override;
     engine::Vec3 Distance;
@@ -17,22 +18,20 @@ class TrignometricMovement : public engine::Component {
     bool circular = false;
 
   protected:
+    virtual float Wave(int axis, float angle) const = 0;
     void onStart() override;
     void onFrame() override;
 };
 
-class TrignometricTanMovement : public engine::Component {
-  public:
-    void configure(const nlohmann::json& data) override;
-    engine::Vec3 Distance;
-    engine::Vec3 MovementFrequency;
-    engine::Vec3 Moveposition;
-    engine::Vec3 startPosition;
-    bool circular = false;
-
+class TrignometricMovement : public TrignometricMover {
   protected:
-    void onStart() override;
-    void onFrame() override;
+    // x and z follow a sine; y a cosine when circular, so the path closes into a loop.
+    float Wave(int axis, float angle) const override;
+};
+
+class TrignometricTanMovement : public TrignometricMover {
+  protected:
+    float Wave(int axis, float angle) const override;
 };
 
 class TrignometricRotation : public engine::Component {
