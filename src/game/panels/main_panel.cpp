@@ -12,12 +12,15 @@
 #include "game/core/background.h"
 #include "game/core/game_host.h"
 #include "game/core/player_system.h"
+#include "game/panels/tip_panel.h"
 #include "game/pool/boom_effect_factory.h"
 #include "game/pool/level_item_factory.h"
 #include "game/services/audio_manager.h"
 #include "game/services/global.h"
 #include "game/services/sdk_manager.h"
+#include "game/ui/button_effect.h"
 #include "game/ui/scene_transition_panel.h"
+#include "game/ui/ui_manager.h"
 
 using ServerBase::Config::Conf;
 
@@ -65,6 +68,28 @@ void MainPanel::OnAwake() {
     signRedDot = root.find("SignButton/RedDot");
     dialRedDot = root.find("DialButton/RedDot");
     storeRedDot = root.find("StoreButton/RedDot");
+    if (engine::Node* button = root.find("PlayButton")) {
+        if (auto* effect = button->get<ButtonEffect>())
+            effect->AddListener([this] { OnPlayClick(); }, true);
+    }
+}
+
+void MainPanel::OnPlayClick() {
+    if (PlayerSystem::Energy <= 0) {
+        UIManager::ShowPanel<TipPanel>({Define::TipType::LackEnergy});
+        return;
+    }
+    PlayerSystem::CurrentLevel = PlayerSystem::MaxLevel;
+    int levels = static_cast<int>(Conf::Level.size());
+    SceneTransitionPanel* transition = SceneTransitionPanel::GetInstance();
+    if (levels < PlayerSystem::CurrentLevel + 1) {
+        transition->In(std::to_string(levels));
+        return;
+    }
+    PlayerSystem::IsMainScene = false;
+    AudioManager::GetInstance()->BGMStop();
+    transition->In(std::to_string(PlayerSystem::MaxLevel));
+    SDKManager::GetInstance()->SetAnalytics("n_event_start");
 }
 
 void MainPanel::OnBeginDestroy() {

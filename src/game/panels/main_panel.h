@@ -15,6 +15,7 @@ class MainPanel : public UIPanelBehaviour {
 
     void RefreshTime();
     void SetLanguage();
+    void OnPlayClick();
 
     bool isEnglish = false;  // layout data: the display language of the build
     bool isShowEffect = false;
