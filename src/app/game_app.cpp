@@ -87,6 +87,14 @@ int validateLevels(engine::World& world, EngineSystems& systems, std::optional<i
     return failures == 0 ? 0 : 1;
 }
 
+// The pointer input of this run as a script that replays it.
+void writeRecording(const Options& options, const engine::input::InputSystem& input) {
+    if (!options.record) return;
+    std::ofstream out(*options.record);
+    out << engine::input::formatPointerScript(input.history());
+    if (!out) std::cerr << "inkflow: cannot write the recording " << *options.record << std::endl;
+}
+
 Presentation presentationFor(const Options& options) {
     if (options.screenshot) return Presentation::Offscreen;
     if (options.validateLevels) return Presentation::Hidden;
@@ -183,6 +191,7 @@ int runGame(const Options& options) {
             LevelOutcome outcome =
                 player.play(std::move(script), !options.scriptInScreenUnits, options.maxSeconds);
             std::cout << toJsonLine(outcome) << std::endl;
+            writeRecording(options, systems->input);
             if (options.screenshot) {
                 // The level as the attempt left it.
                 systems->renderer->requestScreenshot(*options.screenshot);
@@ -227,12 +236,7 @@ int runGame(const Options& options) {
         world.frame(delta);
     }
 
-    if (options.record) {
-        std::ofstream out(*options.record);
-        out << engine::input::formatPointerScript(systems->input.history());
-        if (!out)
-            std::cerr << "inkflow: cannot write the recording " << *options.record << std::endl;
-    }
+    writeRecording(options, systems->input);
     world.clear();
     store->commit();
     if (options.headless && !options.scene && !options.level) printProgress(savePath, hadProgress);
