@@ -4,22 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/tween/link.h"
+
 namespace engine::tween {
 
-namespace {
-bool gone(const NodeRef& ref) {
-    Node* n = ref.get();
-    return !n || n->isDestroyed();
-}
-}  // namespace
-
 Sequence::Sequence(Options options) : options_(std::move(options)) {
-    if (options_.link) {
-        link_ = options_.link->ref();
-        linked_ = true;
-    }
-    options_.link = nullptr;
-    if (options_.delay < 0) options_.delay = 0;
+    settleOptions(options_, link_, linked_);
 }
 
 Sequence::Sequence(Sequence&&) noexcept = default;

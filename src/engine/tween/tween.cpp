@@ -4,26 +4,15 @@
 #include <cmath>
 #include <limits>
 
-namespace engine::tween {
+#include "engine/tween/link.h"
 
-namespace {
-bool gone(const NodeRef& ref) {
-    Node* n = ref.get();
-    return !n || n->isDestroyed();
-}
-}  // namespace
+namespace engine::tween {
 
 Tween::Tween(std::unique_ptr<Driver> driver, double duration, Options options)
     : driver_(std::move(driver)),
       duration_(duration > 0 ? duration : 0),
       options_(std::move(options)) {
-    if (options_.link) {
-        link_ = options_.link->ref();
-        linked_ = true;
-    }
-    // Only the weak reference is kept: the raw pointer would outlive the node.
-    options_.link = nullptr;
-    if (options_.delay < 0) options_.delay = 0;
+    settleOptions(options_, link_, linked_);
 }
 
 Tween::Tween(Tween&&) noexcept = default;
