@@ -14,14 +14,21 @@ std::unique_ptr<EngineSystems> EngineSystems::create(engine::World& world, Prese
                                                      engine::Resources& resources,
                                                      engine::Logger& log) {
     std::unique_ptr<engine::render::RenderBackend> backend;
-    SDL_Window* window = nullptr;
+    engine::render::SdlBackend* window = nullptr;
     switch (how) {
         case Presentation::Window: {
-            auto sdl = engine::render::SdlBackend::openWindow(
-                {.title = "inkflow", .width = 450, .height = 800, .resizable = true, .vsync = true},
-                log);
+            // Most of the screen's height, the layout's shape, letterboxed when resized.
+            auto sdl = engine::render::SdlBackend::openWindow({.title = "inkflow",
+                                                               .width = 450,
+                                                               .height = 800,
+                                                               .contentWidth = kReferenceWidth,
+                                                               .contentHeight = kReferenceHeight,
+                                                               .displayFraction = 0.9,
+                                                               .resizable = true,
+                                                               .vsync = true},
+                                                              log);
             if (!sdl) return nullptr;
-            window = sdl->window();
+            window = sdl.get();
             backend = std::move(sdl);
             break;
         }

@@ -11,7 +11,9 @@
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/ui_input.h"
 
-struct SDL_Window;
+namespace engine::render {
+class SdlBackend;
+}
 
 namespace app {
 
@@ -39,13 +41,13 @@ class EngineSystems {
     std::unique_ptr<engine::audio::AudioSystem> audio;
     std::unique_ptr<engine::render::Renderer> renderer;
 
-    // The window, when there is one.
-    SDL_Window* window() const { return window_; }
+    // The window's drawing, when there is a window.
+    engine::render::SdlBackend* window() const { return window_; }
 
   private:
     explicit EngineSystems(engine::World& world) : world_(world) {}
     engine::World& world_;
-    SDL_Window* window_ = nullptr;
+    engine::render::SdlBackend* window_ = nullptr;
 };
 
 }  // namespace app

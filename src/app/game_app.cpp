@@ -19,6 +19,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
+#include "engine/render/sdl_backend.h"
 #include "engine/resources/resources.h"
 #include "engine/store/settings_store.h"
 #include "game/config/conf.h"
@@ -70,19 +71,25 @@ int validateLevels(engine::World& world, EngineSystems& systems, std::optional<i
     for (const auto& [id, row] : ServerBase::Config::Conf::Level) {
         if (only && id != *only) continue;
         std::string error;
+        // Art or templates a level asks for and does not find fail it as surely as a
+        // hint that does not win: a player would see the hole.
+        size_t missingBefore = world.resources().missingCount();
         if (!player.enter(id, error)) {
             std::cout << "level " << id << ": cannot start: " << error << std::endl;
             ++failures;
             continue;
         }
         LevelOutcome outcome = player.play(player.hintScript(), true, 30);
+        size_t missing = world.resources().missingCount() - missingBefore;
         std::cout << "level " << id << ": " << (outcome.won ? "won" : "NOT WON") << ", "
                   << outcome.stars << " stars, " << outcome.counted << "/" << outcome.goal
-                  << " counted, ink left " << static_cast<int>(outcome.inkLeft * 100) << "%"
-                  << std::endl;
-        if (!outcome.won) ++failures;
+                  << " counted, ink left " << static_cast<int>(outcome.inkLeft * 100) << "%";
+        if (missing > 0) std::cout << ", " << missing << " MISSING RESOURCE(S)";
+        std::cout << std::endl;
+        if (!outcome.won || missing > 0) ++failures;
     }
-    std::cout << (failures == 0 ? "all levels won" : std::to_string(failures) + " level(s) not won")
+    std::cout << (failures == 0 ? "all levels won"
+                                : std::to_string(failures) + " level(s) not won or incomplete")
               << std::endl;
     return failures == 0 ? 0 : 1;
 }
@@ -122,6 +129,13 @@ int runGame(const Options& options) {
             return 2;
         }
         script = std::move(parsed.events);
+    }
+    // A window nobody can see would be a game played to no one: say so before the save
+    // file or anything else is touched.
+    if (presentationFor(options) == Presentation::Window &&
+        !engine::render::SdlBackend::hasDisplay()) {
+        std::cerr << "no display: set DISPLAY or use --headless" << std::endl;
+        return 1;
     }
 
     engine::Logger log;
@@ -222,7 +236,7 @@ int runGame(const Options& options) {
     for (long frame = 0; !stopRequested && (frames < 0 || frame < frames); ++frame) {
         double delta = kFrameSeconds;
         if (paced) {
-            if (!events.pump(systems->window(), systems->input)) break;
+            if (!events.pump(*systems->window(), systems->input)) break;
             auto next = last + std::chrono::duration<double>(1.0 / world.targetFrameRate());
             std::this_thread::sleep_until(next);
             auto now = std::chrono::steady_clock::now();

@@ -23,7 +23,7 @@ std::unique_ptr<AudioSystem> AudioSystem::withDevice(Resources& resources) {
     if (auto device = SdlMixerBackend::open(&problem)) {
         return std::make_unique<AudioSystem>(resources, std::move(device));
     }
-    resources.log().warning("audio: " + problem + "; playing without sound");
+    resources.log().warning("no sound: " + problem + "; playing silently");
     return silent(resources);
 }
 

@@ -23,8 +23,8 @@ class AudioSystem : public WorldSystem {
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The sound device; when it cannot be opened (no sound card), one log line and the
-    // silent backend instead.
+    // The sound device; when it cannot be opened (no sound card), one log line ("no
+    // sound: <why>; playing silently") and the silent backend instead.
     static std::unique_ptr<AudioSystem> withDevice(Resources& resources);
     // Never touches a device.
     static std::unique_ptr<AudioSystem> silent(Resources& resources);

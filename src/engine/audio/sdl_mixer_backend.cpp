@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace engine::audio {
 namespace {
 
@@ -14,18 +18,41 @@ int mixerVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+#if defined(__linux__)
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// With no sound card, ALSA's library writes a dozen lines of its own to stderr before SDL
+// gets a word in; SDL's error already says what went wrong. SDL loads that library at run
+// time, so the copy found here is the one it uses, told to keep quiet. It stays loaded:
+// the handler must outlive every use of it.
+void quietAlsa() {
+#if defined(__linux__)
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&ignoreAlsa);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string* problem) {
+    quietAlsa();
     // The subsystem is reference counted, so the window code may init and quit SDL's
     // video side independently of this.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        if (problem) *problem = std::string("SDL audio: ") + SDL_GetError();
+        if (problem) *problem = SDL_GetError();
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        if (problem) *problem = std::string("cannot open the sound device: ") + Mix_GetError();
+        if (problem) *problem = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

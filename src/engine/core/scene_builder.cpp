@@ -22,6 +22,14 @@ bool readVec3(const nlohmann::json& v, Vec3& out, float defaultZ) {
     return true;
 }
 
+// "#3" for an unnamed child. Built by appending: GCC 12 at -O2 takes `"#" + to_string(i)`
+// for an overlapping copy (-Wrestrict).
+std::string indexName(size_t index) {
+    std::string name = "#";
+    name += std::to_string(index);
+    return name;
+}
+
 }  // namespace
 
 void SceneBuilder::problem(const std::string& where, const std::string& what) {
@@ -67,7 +75,7 @@ Node* SceneBuilder::buildAt(const nlohmann::json& data, Node* parent, const std:
                 std::string childName =
                     entry.is_object() && entry.contains("name") && entry["name"].is_string()
                         ? entry["name"].get<std::string>()
-                        : "#" + std::to_string(i);
+                        : indexName(i);
                 buildAt(entry, node, here + "/" + childName, depth);
             }
         }

@@ -116,6 +116,10 @@ size_t PhysicsWorld::touchingPairs() const {
     return tracker_->pairCount();
 }
 
+const b2World& PhysicsWorld::box2d() const {
+    return *world_;
+}
+
 // --- the step ----------------------------------------------------------------------------
 
 void PhysicsWorld::onStep(World& world) {

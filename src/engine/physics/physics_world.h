@@ -74,6 +74,8 @@ class PhysicsWorld final : public WorldSystem {
     size_t bodyCount() const;
     // Pairs of colliders touching now.
     size_t touchingPairs() const;
+    // The Box2D world underneath, to read only: for measuring against Box2D alone.
+    const b2World& box2d() const;
 
     void onStep(World& world) override;
     void onLateFrame(World& world) override;

@@ -72,6 +72,9 @@ void Camera::configure(const nlohmann::json& data) {
     if (auto s = vec2Field(data, "targetSize")) {
         setTargetSize(static_cast<int>(s->x), static_cast<int>(s->y));
     }
+    if (auto it = data.find("targetName"); it != data.end() && it->is_string()) {
+        targetName_ = it->get<std::string>();
+    }
 }
 
 Camera* Camera::main(const World& world) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
@@ -56,6 +57,9 @@ class Camera : public Component {
     bool rendersToTexture() const { return targetWidth_ > 0 && targetHeight_ > 0; }
     int targetWidth() const { return targetWidth_; }
     int targetHeight() const { return targetHeight_; }
+    // The name interface images use to show this camera's texture ("texture" in their data).
+    const std::string& targetName() const { return targetName_; }
+    void setTargetName(std::string name) { targetName_ = std::move(name); }
     // The image drawn last frame, for the interface to show; nullptr until then.
     const std::shared_ptr<Texture>& targetTexture() const { return targetTexture_; }
     void setTargetTexture(std::shared_ptr<Texture> texture) { targetTexture_ = std::move(texture); }
@@ -88,6 +92,7 @@ class Camera : public Component {
     ViewportRect viewport_;
     int targetWidth_ = 0;
     int targetHeight_ = 0;
+    std::string targetName_;
     std::shared_ptr<Texture> targetTexture_;
     Vec2 outputSize_{750, 1334};
 };

@@ -139,4 +139,29 @@ void appendRadialFill(Mesh& mesh, const ui::ScreenRect& rect, const UvRect& uv,
     }
 }
 
+void appendEllipse(Mesh& mesh, const ui::ScreenRect& rect, const UvRect& uv, Color color) {
+    if (rect.width <= 0 || rect.height <= 0) return;
+    constexpr float kPi = std::numbers::pi_v<float>;
+    // Segments so the chord's sag r(1 - cos(pi/n)) stays under a quarter pixel.
+    float radius = std::max(rect.width, rect.height) / 2;
+    int segments = 12;
+    while (segments < 256 && radius * (1 - std::cos(kPi / static_cast<float>(segments))) > 0.25f) {
+        segments *= 2;
+    }
+    auto add = [&](float tx, float ty) {
+        return mesh.add({rect.x + rect.width * tx, rect.y + rect.height * ty}, color,
+                        {lerp(uv.u0, uv.u1, tx), lerp(uv.v0, uv.v1, ty)});
+    };
+    int centre = add(0.5f, 0.5f);
+    int first = -1, previous = -1;
+    for (int i = 0; i < segments; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        int at = add(0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+        if (previous >= 0) mesh.triangle(centre, previous, at);
+        if (first < 0) first = at;
+        previous = at;
+    }
+    mesh.triangle(centre, previous, first);
+}
+
 }  // namespace engine::render

@@ -46,4 +46,8 @@ void appendPieces(Mesh& mesh, const std::vector<ImagePiece>& pieces, Color color
 void appendRadialFill(Mesh& mesh, const ui::ScreenRect& rect, const UvRect& uv,
                       ui::FillOrigin origin, float amount, bool clockwise, Color color);
 
+// The oval inside `rect` as a triangle fan, its edge within a quarter pixel of the true
+// curve at any size.
+void appendEllipse(Mesh& mesh, const ui::ScreenRect& rect, const UvRect& uv, Color color);
+
 }  // namespace engine::render

@@ -29,8 +29,14 @@ class Material {
     void setColor(std::string_view name, Color value) { colors_[std::string(name)] = value; }
     Color getColor(std::string_view name, Color fallback = Color::white()) const;
     bool hasColor(std::string_view name) const { return colors_.find(name) != colors_.end(); }
-    // The tint: "_Color", white when unset.
-    Color color() const { return getColor(kColor); }
+    // The colour of the material's own surface ("_BaseColor"), which "_Color" tints: a
+    // pencil's lead is blue, and the stroke drawn with it is that blue in the tint's shade.
+    static constexpr const char* kBaseColor = "_BaseColor";
+    // The tint: "_Color" times "_BaseColor", each white when unset.
+    Color color() const {
+        Color tint = getColor(kColor), base = getColor(kBaseColor);
+        return {tint.r * base.r, tint.g * base.g, tint.b * base.b, tint.a * base.a};
+    }
 
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }

@@ -57,11 +57,14 @@ void Painter::quad(const Texture& texture, const Placement& p) {
     // Texture (0, 0) is the image's top-left corner; the pivot counts from the bottom left.
     static constexpr std::array<Vec2, 4> kCorners{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
     std::array<Vec2, 4> pixels, uvs;
+    float showX = std::clamp(p.showX, 0.0f, 1.0f), showY = std::clamp(p.showY, 0.0f, 1.0f);
+    if (showX <= 0 || showY <= 0) return;
     for (size_t i = 0; i < 4; ++i) {
-        Vec2 c = kCorners[i];
-        Vec2 local{(c.x - p.pivot.x) * p.size.x, ((1 - c.y) - p.pivot.y) * p.size.y};
+        float x = kCorners[i].x * showX;         // from the left
+        float up = (1 - kCorners[i].y) * showY;  // from the bottom
+        Vec2 local{(x - p.pivot.x) * p.size.x, (up - p.pivot.y) * p.size.y};
         pixels[i] = toPixels(p.position + local.rotated(p.rotation));
-        uvs[i] = {p.flipX ? 1 - c.x : c.x, p.flipY ? 1 - c.y : c.y};
+        uvs[i] = {p.flipX ? 1 - x : x, p.flipY ? up : 1 - up};
     }
     scratch_.clear();
     appendQuad(scratch_, pixels, uvs, p.tint);

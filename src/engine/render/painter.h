@@ -24,6 +24,10 @@ struct Placement {
     bool flipX = false;
     bool flipY = false;
     Color tint;
+    // The part of the image shown, from its left and from its bottom edge (0..1): a bar
+    // that empties is cut, not squashed.
+    float showX = 1;
+    float showY = 1;
 };
 
 // What drawable components draw with, for one camera at a time: shapes and images in

@@ -14,36 +14,64 @@
 
 namespace engine::render {
 
+namespace {
+// More than this a second would only be a slow frame, not a better effect.
+constexpr float kMaxRate = 1000;
+}  // namespace
+
 void ParticleBurst::setSpritePath(std::string path) {
     spritePath_ = std::move(path);
     sprite_.reset();
     spritePending_ = !spritePath_.empty();
 }
 
-void ParticleBurst::play() {
-    Random& random = random_ ? *random_ : world().random();
+void ParticleBurst::emit(Random& random) {
     const Settings& s = settings_;
     Vec2 origin = node().position().xy();
+    float angle = s.direction + random.range(-s.spread * 0.5f, s.spread * 0.5f);
+    float speed = random.range(s.minSpeed, s.maxSpeed);
+    Particle p;
+    p.position = origin;
+    if (s.area.x > 0) p.position.x += random.range(-s.area.x, s.area.x);
+    if (s.area.y > 0) p.position.y += random.range(-s.area.y, s.area.y);
+    p.velocity = Vec2{speed, 0}.rotated(angle);
+    p.lifetime = std::max(random.range(s.minLifetime, s.maxLifetime), 1e-3f);
+    particles_.push_back(p);
+}
+
+void ParticleBurst::play() {
+    Random& random = random_ ? *random_ : world().random();
     particles_.clear();
-    particles_.reserve(static_cast<size_t>(std::max(s.count, 0)));
-    for (int i = 0; i < s.count; ++i) {
-        float angle = s.direction + random.range(-s.spread * 0.5f, s.spread * 0.5f);
-        float speed = random.range(s.minSpeed, s.maxSpeed);
-        Particle p;
-        p.position = origin;
-        p.velocity = Vec2{speed, 0}.rotated(angle);
-        p.lifetime = std::max(random.range(s.minLifetime, s.maxLifetime), 1e-3f);
-        particles_.push_back(p);
-    }
+    particles_.reserve(static_cast<size_t>(std::max(settings_.count, 0)));
+    for (int i = 0; i < settings_.count; ++i) emit(random);
+    emitting_ = settings_.rate > 0;
+    emitAge_ = 0;
+    emitOwed_ = 0;
 }
 
 void ParticleBurst::onStart() {
     if (settings_.playOnStart) play();
 }
 
+void ParticleBurst::onEnable() {
+    if (settings_.playOnEnable) play();
+}
+
 void ParticleBurst::onFrame() {
-    if (particles_.empty()) return;
     float dt = static_cast<float>(time().delta);
+    if (emitting_) {
+        emitAge_ += dt;
+        emitOwed_ += settings_.rate * dt;
+        Random& random = random_ ? *random_ : world().random();
+        // A long frame owes many; a second's worth is plenty to look continuous.
+        emitOwed_ = std::min(emitOwed_, std::max(settings_.rate, 1.0f));
+        while (emitOwed_ >= 1) {
+            emit(random);
+            emitOwed_ -= 1;
+        }
+        if (settings_.duration > 0 && emitAge_ >= settings_.duration) emitting_ = false;
+    }
+    if (particles_.empty()) return;
     for (Particle& p : particles_) {
         p.velocity += settings_.gravity * dt;
         p.position += p.velocity * dt;
@@ -68,7 +96,9 @@ void ParticleBurst::draw(Painter& painter) {
         if (sprite_) {
             Placement place;
             place.position = p.position;
-            place.size = {size, size};
+            // `size` is the width; a tall glint keeps its shape.
+            Vec2 art = sprite_->pixelSize();
+            place.size = {size, art.x > 0 ? size * art.y / art.x : size};
             place.tint = c;
             painter.drawSprite(*sprite_, place);
         } else {
@@ -106,6 +136,13 @@ void ParticleBurst::configure(const nlohmann::json& data) {
     if (auto it = data.find("playOnStart"); it != data.end() && it->is_boolean()) {
         s.playOnStart = it->get<bool>();
     }
+    if (auto it = data.find("playOnEnable"); it != data.end() && it->is_boolean()) {
+        s.playOnEnable = it->get<bool>();
+    }
+    number("rate", s.rate);
+    s.rate = std::clamp(s.rate, 0.0f, kMaxRate);
+    number("duration", s.duration);
+    if (auto a = vec2Field(data, "area")) s.area = {std::max(a->x, 0.0f), std::max(a->y, 0.0f)};
 }
 
 }  // namespace engine::render

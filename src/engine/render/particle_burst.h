@@ -15,8 +15,10 @@ class Random;
 
 namespace engine::render {
 
-// A one-off puff of small dots (or sprites): play() throws them all out at once from the
+// A puff of small dots (or sprites): play() throws `count` of them out at once from the
 // node in a cone, gravity pulls them, and each fades and shrinks until its time is up.
+// With a `rate` it keeps emitting that many a second as well, for `duration` seconds or,
+// when that is 0, until stopped: sparkles and glints rather than a single puff.
 // Particles live in world space, so moving the node afterwards leaves them behind.
 class ParticleBurst : public Drawable {
   public:
@@ -31,6 +33,11 @@ class ParticleBurst : public Drawable {
         Color startColor = Color::white();
         Color endColor = Color::white().withAlpha(0);
         bool playOnStart = false;
+        // Plays each time the node is switched on: pooled effects shown again and again.
+        bool playOnEnable = false;
+        float rate = 0;      // particles a second after the first burst
+        float duration = 0;  // seconds of emitting at `rate`; 0 = until stopped
+        Vec2 area{0, 0};     // half width and height of the box particles start in
     };
     struct Particle {
         Vec2 position;
@@ -48,26 +55,36 @@ class ParticleBurst : public Drawable {
     // The source of randomness; the world's unless set.
     void setRandom(Random* random) { random_ = random; }
 
-    // Starts a new burst (a running one is replaced).
+    // Starts a new burst (a running one is replaced) and, with a rate, the emitting.
     void play();
-    void stop() { particles_.clear(); }
-    bool isPlaying() const { return !particles_.empty(); }
+    void stop() {
+        particles_.clear();
+        emitting_ = false;
+    }
+    bool isPlaying() const { return emitting_ || !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }
 
     void draw(Painter& painter) override;
     // "count", "lifetime" [min, max], "speed" [min, max], "direction", "spread",
     // "gravity" [x, y], "size" [start, end], "startColor", "endColor", "sprite" (a path),
-    // "playOnStart", and the shared drawable fields.
+    // "playOnStart", "playOnEnable", "rate", "duration", "area" [half width, half height],
+    // and the shared drawable fields.
     void configure(const nlohmann::json& data) override;
 
   protected:
     void onStart() override;
+    void onEnable() override;
     void onFrame() override;
 
   private:
+    void emit(Random& random);
+
     Settings settings_;
     std::vector<Particle> particles_;
     Random* random_ = nullptr;
+    bool emitting_ = false;
+    float emitAge_ = 0;
+    float emitOwed_ = 0;  // particles due but not yet made, a fraction of one
     std::string spritePath_;
     bool spritePending_ = false;
     std::shared_ptr<const Sprite> sprite_;

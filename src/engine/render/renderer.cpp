@@ -33,6 +33,16 @@ Renderer::Renderer(World& world, std::unique_ptr<RenderBackend> backend)
       painter_(*backend_, textures_, sprites_, materials_),
       ui_(*backend_, painter_, textures_, sprites_, materials_,
           FontSearch::standard(world.resources().root()), world.log()) {
+    // Interface images show what texture cameras drew this frame. Only the cameras of
+    // the frame being drawn are known, so a lookup outside drawing finds nothing rather
+    // than a camera destroyed since.
+    ui_.setTextureSource([this](std::string_view name) -> const Texture* {
+        for (const Camera* camera : cameras_) {
+            if (camera->rendersToTexture() && camera->targetName() == name)
+                return camera->targetTexture().get();
+        }
+        return nullptr;
+    });
     // Scenes built before the first frame can already ask for native sizes.
     if (auto* canvases = world.findSystem<ui::CanvasSystem>()) canvases->setMetrics(&ui_);
 }
@@ -121,6 +131,8 @@ void Renderer::drawFrame() {
         if (shot.done) shot.done(ok);
     }
     backend_->present();
+    cameras_.clear();
+    drawables_.clear();
     textures_.endFrame();
     ui_.endFrame();
 }

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -15,6 +18,21 @@ struct SdlBackend::Context {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool videoStarted = false;
+    int contentWidth = 0;  // the aspect kept in a window; 0: the whole window
+    int contentHeight = 0;
+    Color barColor;
+    int screenWidth = 0;  // the window's pixels, as last seen with no texture bound
+    int screenHeight = 0;
+
+    // SDL reports a bound texture's size as the output size, and texture cameras draw
+    // before the screen ones: the window's own size is the one from when none was bound.
+    void screenPixels(int& w, int& h) {
+        if (true) {
+            SDL_GetRendererOutputSize(renderer, &screenWidth, &screenHeight);
+        }
+        w = screenWidth;
+        h = screenHeight;
+    }
 
     Context() = default;
     Context(const Context&) = delete;
@@ -51,6 +69,50 @@ SDL_Color toSdl(Color c) {
     return {c.r8(), c.g8(), c.b8(), c.a8()};
 }
 
+// SDL falls back on drivers that show nothing (an offscreen one, a dummy) when no
+// display answers, and a game would then run where nobody can see it. Unless the
+// player names a driver, only the real ones are tried. Wayland is left out when it
+// cannot be reached anyway: its client library complains on stderr for trying.
+void chooseVideoDrivers() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) {
+        // Passed on as the hint itself, so a list chosen by an earlier call does not stick.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, asked, SDL_HINT_OVERRIDE);
+        return;
+    }
+    bool waylandReachable = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+    if (const char* socket = std::getenv("WAYLAND_DISPLAY"); socket && socket[0] == '/')
+        waylandReachable = true;
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || !std::strcmp(name, "offscreen") || !std::strcmp(name, "dummy") ||
+            !std::strcmp(name, "evdev"))
+            continue;
+        if (!std::strcmp(name, "wayland") && !waylandReachable) continue;
+        if (!list.empty()) list += ',';
+        list += name;
+    }
+    // An empty SDL_VIDEODRIVER would otherwise shadow a normal hint.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, list.empty() ? "none" : list.c_str(),
+                            SDL_HINT_OVERRIDE);
+#ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
+    // Real pixels on high-density Windows screens too (other systems go by the window flag).
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+#endif
+}
+
+bool startVideo() {
+    chooseVideoDrivers();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_GetNumVideoDisplays() < 1) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no display found");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(std::shared_ptr<Context> context, Logger& log)
@@ -60,22 +122,46 @@ SdlBackend::SdlBackend(std::shared_ptr<Context> context, Logger& log)
 
 SdlBackend::~SdlBackend() = default;
 
+bool SdlBackend::hasDisplay() {
+    if (!startVideo()) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::openWindow(const WindowOptions& options, Logger& log) {
     auto context = std::make_shared<Context>();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideo()) {
         log.error(std::string("cannot start SDL video: ") + SDL_GetError());
         return nullptr;
     }
     context->videoStarted = true;
-    Uint32 flags = options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    context->contentWidth = options.contentWidth;
+    context->contentHeight = options.contentHeight;
+    context->barColor = options.barColor;
+
+    PixelRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                    options.height};
+    if (options.displayFraction > 0) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            int cw = options.contentWidth > 0 ? options.contentWidth : options.width;
+            int ch = options.contentHeight > 0 ? options.contentHeight : options.height;
+            PixelRect fit = fitWindow({usable.x, usable.y, usable.w, usable.h}, cw, ch,
+                                      options.displayFraction);
+            if (fit.w > 0 && fit.h > 0) place = fit;
+        }
+    }
+    Uint32 flags = (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
+                   SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     context->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, flags);
+        SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!context->window) {
         log.error(std::string("cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
+    // Shrinking further leaves nothing to aim at.
+    if (options.resizable) SDL_SetWindowMinimumSize(context->window, 120, 120);
     Uint32 rendererFlags = SDL_RENDERER_TARGETTEXTURE;
     if (options.vsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     context->renderer =
@@ -124,11 +210,46 @@ void SdlBackend::reportOnce(const char* what) {
     log_.error(std::string(what) + ": " + SDL_GetError());
 }
 
-PixelRect SdlBackend::outputRect() const {
+PixelRect SdlBackend::contentRect() const {
     if (context_->surface) return {0, 0, context_->surface->w, context_->surface->h};
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(context_->renderer, &w, &h);
-    return {0, 0, w, h};
+    context_->screenPixels(w, h);
+    PixelRect content = letterbox(w, h, context_->contentWidth, context_->contentHeight);
+    // A minimised window has no pixels; the layout must still divide by something.
+    content.w = std::max(content.w, 1);
+    content.h = std::max(content.h, 1);
+    return content;
+}
+
+ContentPoint SdlBackend::pointerToContent(Vec2 windowPoint) const {
+    PixelRect content = contentRect();
+    if (!context_->window) return windowToContent(windowPoint, {1, 1}, {1, 1}, content);
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(context_->window, &ww, &wh);
+    context_->screenPixels(pw, ph);
+    return windowToContent(windowPoint, {static_cast<float>(ww), static_cast<float>(wh)},
+                           {static_cast<float>(pw), static_cast<float>(ph)}, content);
+}
+
+PixelRect SdlBackend::outputRect() const {
+    PixelRect content = contentRect();
+    return {0, 0, content.w, content.h};
+}
+
+void SdlBackend::beginFrame() {
+    if (context_->surface) return;
+    // The bars: whatever the window shows outside the content. Clearing ignores the
+    // viewport; everything after it is drawn relative to the content's corner.
+    SDL_Renderer* r = context_->renderer;
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderSetViewport(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    Color bar = context_->barColor;
+    SDL_SetRenderDrawColor(r, bar.r8(), bar.g8(), bar.b8(), 255);
+    SDL_RenderClear(r);
+    PixelRect content = contentRect();
+    SDL_Rect viewport{content.x, content.y, content.w, content.h};
+    SDL_RenderSetViewport(r, &viewport);
 }
 
 std::shared_ptr<Texture> SdlBackend::createTexture(const Bitmap& pixels) {
@@ -160,6 +281,13 @@ std::shared_ptr<Texture> SdlBackend::createTargetTexture(int width, int height) 
 
 void SdlBackend::setTarget(const Texture* target) {
     SDL_SetRenderTarget(context_->renderer, handleOf(target));
+    // SDL keeps the screen's viewport across texture targets, but say it again rather
+    // than lean on that: every drawing call below counts from the content's corner.
+    if (!target && context_->window) {
+        PixelRect content = contentRect();
+        SDL_Rect viewport{content.x, content.y, content.w, content.h};
+        SDL_RenderSetViewport(context_->renderer, &viewport);
+    }
 }
 
 void SdlBackend::setClip(PixelRect clip) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/backend.h"
+#include "engine/render/letterbox.h"
 
 struct SDL_Window;
 struct SDL_Vertex;
@@ -13,8 +14,18 @@ namespace engine::render {
 
 struct WindowOptions {
     std::string title = "inkflow";
-    int width = 375;  // half the 750 x 1334 reference, fits a desktop screen
+    // In window coordinates. With a display fraction, only when the display's usable
+    // area cannot be learnt.
+    int width = 375;
     int height = 667;
+    // The aspect the drawing keeps: the largest rectangle of it centred in the window,
+    // the rest bars. Zero draws over the whole window.
+    int contentWidth = 0;
+    int contentHeight = 0;
+    // Above zero, the first window is the content's aspect at this fraction of the
+    // display's usable area, centred on it.
+    double displayFraction = 0;
+    Color barColor{0.07f, 0.07f, 0.08f, 1};
     bool resizable = true;
     bool vsync = false;
     bool hidden = false;
@@ -25,6 +36,10 @@ struct WindowOptions {
 // with no display at all.
 class SdlBackend final : public RenderBackend {
   public:
+    // Whether a window could be shown at all: false when SDL finds no real display (its
+    // stand-in drivers that draw nowhere do not count unless SDL_VIDEODRIVER asks for
+    // them). Starts and stops SDL video; prints nothing.
+    static bool hasDisplay();
     // Starts SDL video and opens a window; nullptr (with a log line) when that fails.
     static std::unique_ptr<SdlBackend> openWindow(const WindowOptions& options, Logger& log);
     // nullptr (with a log line) when the surface cannot be made.
@@ -36,7 +51,14 @@ class SdlBackend final : public RenderBackend {
     SDL_Window* window() const;
     bool isOffscreen() const;
 
+    // Where the drawing goes in the window's pixels (the whole target offscreen).
+    PixelRect contentRect() const;
+    // A pointer in window coordinates, in pixels of what outputRect() describes.
+    ContentPoint pointerToContent(Vec2 windowPoint) const;
+
+    // The content rectangle: drawing coordinates start at its top left.
     PixelRect outputRect() const override;
+    void beginFrame() override;
     std::shared_ptr<Texture> createTexture(const Bitmap& pixels) override;
     std::shared_ptr<Texture> createTargetTexture(int width, int height) override;
     void setTarget(const Texture* target) override;

@@ -1,13 +1,20 @@
 #include "engine/render/sprite_view.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/node.h"
 #include "engine/render/json_fields.h"
+#include "engine/render/material.h"
 #include "engine/render/painter.h"
 #include "engine/render/sprite_library.h"
 
 namespace engine::render {
+
+namespace {
+constexpr const char* kFill = "_Fill";
+}  // namespace
 
 void SpriteView::setSprite(std::string atlas, std::string name) {
     setSpritePath(SpriteLibrary::atlasPath(atlas, name));
@@ -53,6 +60,11 @@ void SpriteView::draw(Painter& painter) {
     p.flipX = flipX_;
     p.flipY = flipY_;
     p.tint = color_ * materialTint(painter);
+    if (const Material* m = resolveMaterial(painter); m && m->hasFloat(kFill)) {
+        float fill = m->getFloat(kFill);
+        if (!(fill > 0)) return;  // NaN shows nothing too
+        (fillUpward_ ? p.showY : p.showX) = std::min(fill, 1.0f);
+    }
     if (texture_) {
         painter.drawTexture(*texture_, p);
     } else {
@@ -79,6 +91,7 @@ void SpriteView::configure(const nlohmann::json& data) {
         flipY_ = it->get<bool>();
     if (auto s = vec2Field(data, "size")) size_ = *s;
     if (auto p = vec2Field(data, "pivot")) pivot_ = *p;
+    if (std::string fill = text("fillDirection"); !fill.empty()) fillUpward_ = fill == "vertical";
 }
 
 }  // namespace engine::render

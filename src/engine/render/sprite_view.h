@@ -13,7 +13,9 @@
 namespace engine::render {
 
 // Shows a sprite (or a texture, such as a camera's image) at its node, scaled, rotated
-// and tinted. A sprite that cannot be loaded draws nothing.
+// and tinted. A material with a "_Fill" number (0..1) shows that part of it, cut from the
+// left or, for an upright bar, from the bottom. A sprite that cannot be loaded draws
+// nothing.
 class SpriteView : public Drawable {
   public:
     // From an atlas folder ("Common", "tap") or by resource path ("Sprites/Ink/ink_black");
@@ -41,10 +43,13 @@ class SpriteView : public Drawable {
     Vec2 drawnSize() const;
     // Overrides the sprite's own pivot.
     void setPivot(Vec2 pivot) { pivot_ = pivot; }
+    // Which way a material's "_Fill" cuts: true from the bottom up, false from the left.
+    bool fillsUpward() const { return fillUpward_; }
+    void setFillsUpward(bool upward) { fillUpward_ = upward; }
 
     void draw(Painter& painter) override;
-    // "atlas" + "sprite", or "path"; "color", "flipX", "flipY", "size", "pivot" and the
-    // shared drawable fields.
+    // "atlas" + "sprite", or "path"; "color", "flipX", "flipY", "size", "pivot",
+    // "fillDirection" ("horizontal" or "vertical") and the shared drawable fields.
     void configure(const nlohmann::json& data) override;
 
   private:
@@ -58,6 +63,7 @@ class SpriteView : public Drawable {
     Color color_;
     bool flipX_ = false;
     bool flipY_ = false;
+    bool fillUpward_ = false;
     std::optional<Vec2> size_;
     std::optional<Vec2> pivot_;
 };

@@ -86,6 +86,11 @@ std::shared_ptr<const Sprite> UiDrawing::resolve(const ui::SpriteRef& sprite) co
 }
 
 std::optional<Vec2> UiDrawing::spriteSize(const ui::SpriteRef& sprite) const {
+    if (!sprite.texture.empty()) {
+        const Texture* drawn = textureSource_ ? textureSource_(sprite.texture) : nullptr;
+        if (!drawn) return std::nullopt;
+        return Vec2{static_cast<float>(drawn->width()), static_cast<float>(drawn->height())};
+    }
     auto found = resolve(sprite);
     if (!found || !found->image) return std::nullopt;
     return found->pixelSize();
@@ -116,7 +121,10 @@ void UiDrawing::image(const ui::ImageDraw& d) {
 
     const Texture* texture = nullptr;
     std::optional<SliceBorders> slices;
-    if (!d.sprite->empty()) {
+    if (!d.sprite->texture.empty()) {
+        texture = textureSource_ ? textureSource_(d.sprite->texture) : nullptr;
+        if (!texture) return;
+    } else if (!d.sprite->empty()) {
         auto sprite = resolve(*d.sprite);
         if (!sprite || !sprite->image) return;
         Vec2 art = sprite->pixelSize();
@@ -140,7 +148,9 @@ void UiDrawing::image(const ui::ImageDraw& d) {
     if (!applyClip(d.clip)) return;
 
     mesh_.clear();
-    if (fill == ui::FillMethod::Radial360) {
+    if (d.ellipse) {
+        appendEllipse(mesh_, d.rect, {}, color);
+    } else if (fill == ui::FillMethod::Radial360) {
         appendRadialFill(mesh_, d.rect, {}, origin, amount, d.fillClockwise, color);
     } else {
         auto pieces = imagePieces(d.rect, slices ? &*slices : nullptr);

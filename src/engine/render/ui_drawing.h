@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/backend.h"
@@ -46,6 +48,12 @@ class UiDrawing final : public ui::UiPainter, public ui::UiMetrics {
     std::optional<Vec2> spriteSize(const ui::SpriteRef& sprite) const override;
     Vec2 measureText(const ui::TextMeasure& text) const override;
 
+    // Where pictures drawn by texture cameras come from, by target name; nullptr when no
+    // such camera drew this frame (the picture is then left out, silently: a camera that
+    // is switched off has nothing to show).
+    using TextureSource = std::function<const Texture*(std::string_view name)>;
+    void setTextureSource(TextureSource source) { textureSource_ = std::move(source); }
+
     // The sprite a reference names; nullptr (logged once by the library) when missing.
     std::shared_ptr<const Sprite> resolve(const ui::SpriteRef& sprite) const;
     GlyphCache& glyphs() { return glyphs_; }
@@ -65,6 +73,7 @@ class UiDrawing final : public ui::UiPainter, public ui::UiMetrics {
     SpriteLibrary& sprites_;
     MaterialLibrary& materials_;
     Logger& log_;
+    TextureSource textureSource_;
     mutable GlyphCache glyphs_;
     PixelRect screen_;
     PixelRect clip_;

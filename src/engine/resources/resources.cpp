@@ -82,7 +82,10 @@ std::optional<fs::path> Resources::resolve(std::string_view path,
                                            const std::vector<std::string>& extensions) const {
     std::string problem;
     auto found = locate(path, extensions, &problem);
-    if (!found) log_.error(problem);
+    if (!found) {
+        missing_.fetch_add(1, std::memory_order_relaxed);
+        log_.error(problem);
+    }
     return found;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -35,6 +36,9 @@ class Resources {
                                                  const std::vector<std::string>& extensions) const;
     // Like resolve but quiet, for "is there such a thing" questions.
     bool exists(std::string_view path, const std::vector<std::string>& extensions) const;
+    // How many lookups resolve() has reported as missing or refused so far. A normal run
+    // reports none, so runs that check the shipped data compare this before and after.
+    size_t missingCount() const { return missing_.load(std::memory_order_relaxed); }
 
     std::optional<std::string> loadText(std::string_view path) const;
     // Parsed JSON; a parse error is logged with the file and position.
@@ -48,6 +52,7 @@ class Resources {
     std::filesystem::path root_;
     std::filesystem::path canonicalRoot_;
     Logger& log_;
+    mutable std::atomic<size_t> missing_{0};
 };
 
 // Loads a kind of resource (sprites, clips, materials) once per path and keeps it.

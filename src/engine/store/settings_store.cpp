@@ -38,8 +38,13 @@ constexpr std::string_view kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 // A thousand bad files stamped with the same second means something else is wrong.
 constexpr int kMaxAsideAttempts = 1000;
 
+// Appended rather than `"\"" + path.string() + ...`, which GCC 12 at -O2 takes for an
+// overlapping copy (-Wrestrict).
 std::string quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
+    std::string out = "\"";
+    out += path.string();
+    out += '"';
+    return out;
 }
 
 fs::path withSuffix(const fs::path& path, std::string_view suffix) {

@@ -65,6 +65,9 @@ void Image::configure(const nlohmann::json& data) {
     fields::read(data, "atlas", sprite_.atlas);
     fields::read(data, "sprite", sprite_.sprite);
     fields::read(data, "path", sprite_.path);
+    fields::read(data, "texture", sprite_.texture);
+    fields::readChoice(data, "shape", shape_,
+                       {{"rectangle", ImageShape::Rectangle}, {"ellipse", ImageShape::Ellipse}});
     fields::read(data, "material", material_);
     fields::read(data, "sliced", sliced_);
     fields::read(data, "preserveAspect", preserveAspect_);

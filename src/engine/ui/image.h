@@ -14,13 +14,16 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 // for radial.
 enum class FillOrigin { Left, Right, Bottom, Top };
 
+// The outline an image is cut to.
+enum class ImageShape { Rectangle, Ellipse };
+
 // A picture (or a plain coloured box when it has no sprite) filling its rectangle.
 class Image : public Graphic {
   public:
     const SpriteRef& sprite() const { return sprite_; }
     void setSprite(SpriteRef sprite) { sprite_ = std::move(sprite); }
     void setSprite(std::string atlas, std::string name) {
-        sprite_ = {std::move(atlas), std::move(name), {}};
+        sprite_ = {std::move(atlas), std::move(name), {}, {}};
     }
 
     FillMethod fillMethod() const { return fillMethod_; }
@@ -38,6 +41,9 @@ class Image : public Graphic {
     // Shrinks the picture inside the rectangle to keep the sprite's proportions.
     bool preserveAspect() const { return preserveAspect_; }
     void setPreserveAspect(bool keep) { preserveAspect_ = keep; }
+    // An ellipse cuts the picture to the oval inside its rectangle (a round lens).
+    ImageShape shape() const { return shape_; }
+    void setShape(ImageShape shape) { shape_ = shape; }
     // A drawing effect by name (greyed out, glowing); empty for the plain one.
     const std::string& material() const { return material_; }
     void setMaterial(std::string name) { material_ = std::move(name); }
@@ -56,6 +62,7 @@ class Image : public Graphic {
     bool fillClockwise_ = true;
     bool sliced_ = false;
     bool preserveAspect_ = false;
+    ImageShape shape_ = ImageShape::Rectangle;
     std::string material_;
 };
 

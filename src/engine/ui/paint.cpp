@@ -71,6 +71,7 @@ class CanvasPainter {
         d.fillOrigin = image.fillOrigin();
         d.fillAmount = image.fillAmount();
         d.fillClockwise = image.fillClockwise();
+        d.ellipse = image.shape() == ImageShape::Ellipse;
         painter_.image(d);
     }
 

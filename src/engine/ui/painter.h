@@ -35,6 +35,7 @@ struct ImageDraw {
     FillOrigin fillOrigin = FillOrigin::Left;
     float fillAmount = 1;
     bool fillClockwise = true;
+    bool ellipse = false;  // cut to the oval inside `rect`
 };
 
 // One text to draw: its runs are laid out inside `rect`.

@@ -15,6 +15,7 @@
 #include "engine/render/sprite_view.h"
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_layout.h"
 #include "engine/ui/text.h"
 #include "game/config/conf.h"
 #include "game/config/define.h"
@@ -54,6 +55,16 @@ std::shared_ptr<engine::render::Material> OwnFillMaterial(engine::Node* node) {
 
 void SetFill(const std::shared_ptr<engine::render::Material>& material, float fill) {
     if (material) material->setFloat("_Fill", fill);
+}
+
+// The first node of that name below `root`, depth first.
+engine::Node* FindBelow(const engine::Node* root, std::string_view name) {
+    if (!root) return nullptr;
+    for (engine::Node* child : root->children()) {
+        if (child->name() == name) return child;
+        if (engine::Node* found = FindBelow(child, name)) return found;
+    }
+    return nullptr;
 }
 
 Body* EnsureBody(engine::Node& node) {
@@ -111,7 +122,8 @@ void GameManager::FindSceneReferences() {
         world().log().warning(std::string("GameManager: the level has no ") + what);
     };
 
-    if (auto* n = underTop("Title")) title = n->get<engine::ui::Text>();
+    // The title hangs in a bar of its own, which the camera fit moves it within.
+    if (auto* n = FindBelow(top, "Title")) title = n->get<engine::ui::Text>();
     if (engine::Node* g = world().find("Glass")) goalSlider = g->find("GoalSlider");
     if (!goalSlider)
         goalSlider = world().findWithTag("GlassParent")
@@ -411,7 +423,11 @@ void GameManager::onFrame() {
 
     if (isStartTime) {
         time += dt;
-        if (time >= FailSeconds) {
+        // Frame times summed in float fall a hair short of whole seconds (240 frames of
+        // 1/60 s give 3.999997), which would show each digit a frame late.
+        constexpr float kSlack = 1e-4f;
+        float elapsed = time + kSlack;
+        if (elapsed >= FailSeconds) {
             if (!isPlayFailed) {
                 isPlayFailed = true;
                 if (auto* audio = AudioManager::GetInstance()) audio->SoundPlay("failed");
@@ -428,18 +444,18 @@ void GameManager::onFrame() {
                     transition->In(world().sceneBuildIndex());
                 }
             }
-        } else if (time >= 6) {
+        } else if (elapsed >= 6) {
             if (!isShowCountDownOne) {
                 isShowCountDownOne = true;
                 ShowCountDown("1");
                 PlayerSystem::IsShowDoubleInkTip = PlayerSystem::PenPercent <= 0.1f;
             }
-        } else if (time >= 5) {
+        } else if (elapsed >= 5) {
             if (!isShowCountDownTwo) {
                 isShowCountDownTwo = true;
                 ShowCountDown("2");
             }
-        } else if (time >= 4) {
+        } else if (elapsed >= 4) {
             if (!isShowCountDownThree) {
                 isShowCountDownThree = true;
                 ShowCountDown("3");
@@ -454,6 +470,19 @@ void GameManager::ShowCountDown(const char* digit) {
     if (!countdown->node().activeSelf()) countdown->node().setActive(true);
     countdown->setSprite(levelAtlas, digit);
     if (countdownAnimator) countdownAnimator->setTrigger("Play");
+}
+
+void GameManager::PlaceMagnifier(engine::Vec2 finger) {
+    auto* camera = engine::render::Camera::main(world());
+    bool right = !camera || finger.x < camera->node().position().x;
+    for (engine::Node* lens : {magnifyGlass, magnifyGlassBorder}) {
+        auto* layout = lens ? lens->get<engine::ui::RectLayout>() : nullptr;
+        if (!layout) continue;
+        engine::Vec2 at = layout->anchoredPosition();
+        float side = right ? 1.0f : 0.0f;
+        layout->setAnchors({side, 1}, {side, 1});
+        layout->setAnchoredPosition({right ? -std::abs(at.x) : std::abs(at.x), at.y});
+    }
 }
 
 void GameManager::OpenLackEnergyTip() {

@@ -157,6 +157,9 @@ class GameManager : public engine::Component {
     void UpdateTimer();
     void ShowCountDown(const char* digit);
     void OpenLackEnergyTip();
+    // Puts the lens in the top corner away from the finger, so it never covers the
+    // place being drawn (nor, mostly, the taps that the stroke starts under).
+    void PlaceMagnifier(engine::Vec2 finger);
 
     // Pointer handling of a frame (game_manager_lines.cpp).
     void HandlePointer();

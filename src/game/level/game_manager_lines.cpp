@@ -32,7 +32,8 @@ using engine::physics::BodyType;
 
 constexpr const char* kPencilSound = "Pencil Writing On Paper Sound";
 constexpr float kDoubleInk = 1.8f;
-// The pencil's own stroke material is drawn in this grey, whatever the pencil's colour.
+// Strokes tint the pencil's material with this grey: the default pencil draws grey, a
+// coloured pencil a darker shade of its own lead colour (the material's base colour).
 constexpr engine::Color kStrokeGrey{149 / 255.0f, 149 / 255.0f, 149 / 255.0f, 1};
 
 engine::physics::PhysicsWorld* Physics(const engine::World& world) {
@@ -202,6 +203,7 @@ void GameManager::UpdateLine(engine::Vec2 point) {
     if (lineCreator) lineCreator->setEnabled(false);
     strip->addPoint(point);
     if (activeLineLength > 0) {
+        PlaceMagnifier(point);
         SetActive(magnifyGlass, true);
         SetActive(magnifyGlassBorder, true);
     }

@@ -31,6 +31,11 @@ engine::Vec3 MagnifyGlass::GetWorldPosition(engine::Vec2 screenPos) const {
 void MagnifyGlass::onFrame() {
     auto* input = world().findSystem<engine::input::InputSystem>();
     if (!input) return;
+    // The view is only shown while a finger draws; drawing the level a second time
+    // every frame for a hidden lens would halve the frame rate on a slow phone.
+    if (magnifyCamera && magnifyCamera != engine::render::Camera::main(world())) {
+        magnifyCamera->setEnabled(input->pointer().held);
+    }
     mousePos = GetWorldPosition(input->pointer().screen);
     node().setPosition({std::clamp(mousePos.x, -kLimitX, kLimitX),
                         std::clamp(mousePos.y, -kLimitY, kLimitY), mousePos.z});

@@ -22,6 +22,8 @@ class Global : public engine::Component {
     static void InitSpritePacker();
     static bool AddSpritePacker(const std::string& atlas);
     static bool HasSpritePacker(const std::string& atlas);
+    // Atlas name to resource path, for every registered atlas.
+    static const std::map<std::string, std::string>& SpritePackers() { return spriteAtlases; }
     static void ResetSpritePackers();  // for tests
 
     // Star totals over the level table and the stored stars.

@@ -15,13 +15,19 @@ void UIManager::onDestroy() {
     if (Current == this) Current = nullptr;
 }
 
+UIManager* UIManager::Live() {
+    if (!Current || Current->isDestroyed() || Current->node().isDestroyed()) return nullptr;
+    return Current;
+}
+
 void UIManager::OnShowPanel(UIPanelBehaviour& script, PanelArgs args) {
     startRoutine(script.Show(std::move(args)));
 }
 
 engine::Node* UIManager::PanelNode(const char* typeName, void (*attach)(engine::Node&)) {
-    if (!Current) return nullptr;
-    engine::Node& root = Current->node();
+    UIManager* registry = Live();
+    if (!registry) return nullptr;
+    engine::Node& root = registry->node();
     for (engine::Node* child : root.children()) {
         if (!child->isDestroyed() && child->name() == typeName) {
             child->setActive(true);

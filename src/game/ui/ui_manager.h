@@ -23,17 +23,18 @@ class UIManager : public engine::Component {
 
     template <typename T>
     static T* ShowPanel(PanelArgs args = {}) {
-        if (!Current) return nullptr;
+        UIManager* registry = Live();
+        if (!registry) return nullptr;
         T* panel = GetPanel<T>();
         if (!panel) return nullptr;
         panel->node().setAsLastSibling();
-        Current->OnShowPanel(*panel, std::move(args));
+        registry->OnShowPanel(*panel, std::move(args));
         return panel;
     }
 
     template <typename T>
     static void ClosePanel() {
-        if (!Current) return;
+        if (!Live()) return;
         if (T* panel = GetPanel<T>()) panel->node().setActive(false);
     }
 
@@ -44,6 +45,9 @@ class UIManager : public engine::Component {
     void onDestroy() override;
 
   private:
+    // `Current` unless it (or its object) was destroyed earlier in this frame: it stays
+    // set until the frame ends, and a panel made under it then would go down with it.
+    static UIManager* Live();
     // The registry's child for a panel type, made from its template when absent (with
     // `attach` adding the panel component); nullptr after a "CreateUI failed" line.
     static engine::Node* PanelNode(const char* typeName, void (*attach)(engine::Node&));

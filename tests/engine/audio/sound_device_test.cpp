@@ -39,7 +39,8 @@ TEST(SoundDevice, WithoutADeviceFallsBackToSilenceWithOneLine) {
     auto audio = AudioSystem::withDevice(t.resources);
     EXPECT_EQ(audio->backendName(), "silent");
     ASSERT_EQ(t.captured.lines().size(), 1u);
-    EXPECT_NE(t.captured.lines()[0].text.find("playing without sound"), std::string::npos);
+    EXPECT_EQ(t.captured.lines()[0].text.rfind("no sound: ", 0), 0u);
+    EXPECT_NE(t.captured.lines()[0].text.find("; playing silently"), std::string::npos);
 }
 
 // SDL's "dummy" driver mixes like a real device and sends the result nowhere, so the

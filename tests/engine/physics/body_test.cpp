@@ -25,6 +25,16 @@ struct RestCase {
     float restingY;  // centre above the floor's top (y = 0.5)
 };
 
+void PrintTo(const RestCase& c, std::ostream* os) {
+    *os << c.name << " (";
+    if (c.box) {
+        *os << "box " << c.size.x << "x" << c.size.y;
+    } else {
+        *os << "circle of radius " << c.size.x;
+    }
+    *os << ", scale " << c.scale << ")";
+}
+
 class RestsOnFloor : public ::testing::TestWithParam<RestCase> {};
 
 TEST_P(RestsOnFloor, ComesToRestOnTop) {

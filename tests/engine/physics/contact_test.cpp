@@ -148,6 +148,10 @@ struct GoneCase {
     std::function<void(Node&)> bringBack;  // empty when it cannot come back
 };
 
+void PrintTo(const GoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EndWhenGone : public ::testing::TestWithParam<GoneCase> {};
 
 TEST_P(EndWhenGone, TouchEndsOnceAndBeginsAgainOnReturn) {

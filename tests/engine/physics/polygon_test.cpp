@@ -49,6 +49,10 @@ struct OutlineCase {
     const char* problem;  // part of the refusal
 };
 
+void PrintTo(const OutlineCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.outline.size() << " points)";
+}
+
 class Outlines : public ::testing::TestWithParam<OutlineCase> {};
 
 TEST_P(Outlines, CutIntoConvexPiecesCoveringTheOutline) {

@@ -11,13 +11,14 @@ using engine::Vec2;
 using engine::render::Camera;
 
 struct Screen {
+    const char* name;
     float width, height;
     float size;
     Vec2 position;
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
-    *os << s.width << "x" << s.height << " size " << s.size;
+    *os << s.name << " (" << s.width << "x" << s.height << " size " << s.size << ")";
 }
 
 class CameraConversion : public ::testing::TestWithParam<Screen> {};
@@ -55,11 +56,13 @@ TEST_P(CameraConversion, ScreenAndWorldRoundTripAndEdgesMatchTheSize) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CameraConversion,
-                         ::testing::Values(Screen{1080, 1920, 6, {0, 0}},
-                                           Screen{750, 1334, 6, {0, 0}},
-                                           Screen{750, 1334, 5.5f, {2, -1.5f}},
-                                           Screen{1080, 1920, 6.5f, {-3, 4}}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CameraConversion,
+    ::testing::Values(Screen{"FullHd", 1080, 1920, 6, {0, 0}},
+                      Screen{"SmallPhone", 750, 1334, 6, {0, 0}},
+                      Screen{"SmallPhoneZoomedInOffCentre", 750, 1334, 5.5f, {2, -1.5f}},
+                      Screen{"FullHdZoomedOutOffCentre", 1080, 1920, 6.5f, {-3, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Camera, ViewportShrinksTheVisibleAreaAndTheSizeSetterAppliesAtOnce) {
     testing_support::TestWorld t;

@@ -37,12 +37,13 @@ TEST(Material, LoadsShaderFloatsAndColoursOncePerPath) {
 }
 
 struct BadMaterial {
+    const char* name;
     const char* text;
     const char* why;
 };
 
 void PrintTo(const BadMaterial& m, std::ostream* os) {
-    *os << m.text;
+    *os << m.name << ": " << m.text;
 }
 
 class MalformedMaterial : public ::testing::TestWithParam<BadMaterial> {};
@@ -59,12 +60,13 @@ TEST_P(MalformedMaterial, IsReportedOnceNamingTheFile) {
     EXPECT_NE(line.find(GetParam().why), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(MaterialTexts, MalformedMaterial,
-                         ::testing::Values(BadMaterial{"{\"floats\": ", "not a JSON object"},
-                                           BadMaterial{R"({"floats": {"_Fill": "half"}})", "_Fill"},
-                                           BadMaterial{R"({"colors": {"_Color": "#12"}})",
-                                                       "_Color"},
-                                           BadMaterial{R"({"shader": 3})", "shader"}));
+INSTANTIATE_TEST_SUITE_P(
+    MaterialTexts, MalformedMaterial,
+    ::testing::Values(BadMaterial{"CutShort", "{\"floats\": ", "not a JSON object"},
+                      BadMaterial{"FloatIsAText", R"({"floats": {"_Fill": "half"}})", "_Fill"},
+                      BadMaterial{"ColourTooShort", R"({"colors": {"_Color": "#12"}})", "_Color"},
+                      BadMaterial{"ShaderIsANumber", R"({"shader": 3})", "shader"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Material, ColourTintsTheDrawing) {
     testing_support::TestWorld t;

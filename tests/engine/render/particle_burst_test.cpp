@@ -109,4 +109,42 @@ TEST(ParticleBurst, DrawsFadingDotsWhileItRuns) {
     t.world->removeSystem(&renderer);
 }
 
+TEST(ParticleBurst, EmitsAtItsRateForItsDurationInsideItsArea) {
+    testing_support::TestWorld t;
+    auto* burst = burstAt(t, {1, 2});
+    auto& s = burst->settings();
+    s.count = 0;
+    s.rate = 10;
+    s.duration = 1;
+    s.area = {0.5f, 0.25f};
+    s.minLifetime = s.maxLifetime = 5;  // none ends while we count
+    s.gravity = {0, 0};
+    s.minSpeed = s.maxSpeed = 0;
+    burst->play();
+    EXPECT_TRUE(burst->isPlaying());
+    t.frames(5, 0.1);
+    EXPECT_EQ(burst->particles().size(), 5u);
+    t.frames(10, 0.1);  // past the second of emitting
+    EXPECT_EQ(burst->particles().size(), 10u);
+    for (const auto& p : burst->particles()) {
+        EXPECT_LE(std::abs(p.position.x - 1), 0.5f + 1e-4f);
+        EXPECT_LE(std::abs(p.position.y - 2), 0.25f + 1e-4f);
+    }
+    burst->stop();
+    EXPECT_FALSE(burst->isPlaying());
+}
+
+TEST(ParticleBurst, APooledEffectPlaysEachTimeItIsSwitchedOn) {
+    testing_support::TestWorld t;
+    auto* burst = burstAt(t, {0, 0});
+    burst->settings().playOnEnable = true;
+    for (int shown = 0; shown < 2; ++shown) {
+        burst->node().setActive(false);
+        burst->node().setActive(true);
+        EXPECT_EQ(burst->particles().size(), 24u);
+        t.frames(30, 0.05);  // every particle has ended
+        EXPECT_FALSE(burst->isPlaying());
+    }
+}
+
 }  // namespace

@@ -30,6 +30,10 @@ struct FillCase {
     float share;  // of the image's area that shows
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.fields << ")";
+}
+
 class UiImageFill : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(UiImageFill, ShowsThePartTheFillAsksFor) {
@@ -86,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"("fillMethod": "radial360", "fillOrigin": "left", "fillAmount": 0.75)",
                  {true, true, false, true},
                  0.75f},
-        FillCase{"empty", R"("fillMethod": "horizontal", "fillAmount": 0)", {}, 0}),
+        FillCase{"empty", R"("fillMethod": "horizontal", "fillAmount": 0)", {}, 0},
+        FillCase{"ellipse", R"("shape": "ellipse")", {true, true, true, true}, 0.7854f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Left half red, right half blue.
@@ -124,6 +129,33 @@ TEST(UiImageDrawing, MaterialTintsAndItsFillWipesFromTheLeft) {
     s.draw();
     EXPECT_EQ(s.at(100, 100), (std::array<uint8_t, 4>{0, 255, 0, 255}));
     EXPECT_FALSE(s.lit(200, 100));
+}
+
+// A texture camera looking at a red disc; the image names the camera's target and shows
+// the disc, round, where the image is.
+TEST(UiImageDrawing, ShowsWhatATextureCameraDrew) {
+    UiScreen s(300, 200);
+    ASSERT_TRUE(s.sdl);
+    s.t.assets.write("Sprites/disc.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100"
+      height="100" viewBox="0 0 100 100"><circle cx="50" cy="50" r="50" fill="#ff0000"/></svg>)");
+    s.build(R"({"name": "Lens", "position": [5, 0, -10], "components": [
+      {"type": "Camera", "size": 1, "targetSize": [64, 64], "targetName": "Lens",
+       "background": [0, 0, 1, 1]}]})");
+    s.build(R"({"name": "Disc", "position": [5, 0, 0], "components": [
+      {"type": "SpriteView", "path": "Sprites/disc", "size": [0.5, 0.5]}]})");
+    s.build(imageCanvas(R"("texture": "Lens")"));
+    s.draw();
+    // The camera's blue background fills the image, the disc sits in its middle.
+    EXPECT_GT(s.at(60, 60)[2], 200);
+    auto middle = s.at(150, 100);
+    EXPECT_GT(middle[0], 200);
+    EXPECT_LT(middle[2], 60);
+    EXPECT_FALSE(s.lit(20, 20));  // nothing outside the image
+
+    // Switched off, the camera has nothing to show, and the image shows nothing.
+    s.t.world->find("Lens")->setActive(false);
+    s.draw();
+    EXPECT_FALSE(s.lit(150, 100));
 }
 
 TEST(UiImageDrawing, TintedSpriteKeepsItsAspectWhenAsked) {

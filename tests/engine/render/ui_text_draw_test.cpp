@@ -117,6 +117,10 @@ struct WrapCase {
     std::vector<std::string> lines;  // the codepoints each line starts with
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name << " (\"" << c.text << "\" in " << c.width << ")";
+}
+
 class UiTextWrap : public ::testing::TestWithParam<WrapCase> {};
 
 TEST_P(UiTextWrap, BreaksWhereTheScriptAllows) {

@@ -60,7 +60,7 @@ TEST_F(UiJsonTest, EveryControlIsBuiltFromData) {
     EXPECT_EQ(layout.sizeDelta(), (Vec2{200, 80}));
 
     auto& image = *find("Canvas/Icon")->get<ui::Image>();
-    EXPECT_EQ(image.sprite(), (ui::SpriteRef{"Common", "coin", ""}));
+    EXPECT_EQ(image.sprite(), (ui::SpriteRef{"Common", "coin", "", ""}));
     EXPECT_EQ(image.color(), (Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(image.material(), "Grey");
     EXPECT_FALSE(image.raycastTarget());

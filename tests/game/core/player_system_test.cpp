@@ -13,15 +13,13 @@ namespace {
 using engine::DateTime;
 using ServerBase::Config::Conf;
 
+// Each test (and each repeat of it) gets a save file of its own, removed afterwards.
 struct PlayerSystemTest : ::testing::Test {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() /
-        ("inkflow-player-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    testing_support::TempDir scratch;
     std::unique_ptr<game_testing::GameFixture> game;
 
     void SetUp() override {
-        game = std::make_unique<game_testing::GameFixture>(dir / "save.db");
+        game = std::make_unique<game_testing::GameFixture>(scratch.path() / "save.db");
         game->startProcess();
     }
     void TearDown() override { game.reset(); }

@@ -12,6 +12,7 @@
 #include "game/core/player_system.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_rules.h"
+#include "game/services/audio_manager.h"
 #include "game/ui/ui_manager.h"
 #include "level_fixture.h"
 
@@ -129,15 +130,63 @@ TEST(LevelCountdown, CountsTheLastThreeSecondsAndRestartsWithWater) {
     EXPECT_EQ(m.countdown->sprite().sprite, "1");
 }
 
-TEST(LevelCountdown, SevenSecondsWithoutWaterReloadTheLevel) {
+int SoundsNamed(const std::string& name) {
+    int n = 0;
+    for (engine::Node* sound : AudioManager::GetInstance()->node().children()) {
+        n += !sound->isDestroyed() && sound->name() == name;
+    }
+    return n;
+}
+
+// The attempt fails on the frame that brings the time since the first stroke to 7 s (the
+// 420th at 60 frames a second), not one before or after; the digits come at 4, 5 and 6 s.
+TEST(LevelCountdown, SevenSecondsAfterTheFirstStrokeWithoutWaterReloadTheLevel) {
     LevelFixture f;
     f.startLevel(1, [] { PlayerSystem::Energy = 3; });
-    int fails = PlayerSystem::ShowTipFailTimes;
-    uint64_t loads = f.world->sceneLoads();
-    f.manager().isStartTime = true;
-    for (int i = 0; i < 60 * 8 && f.world->sceneLoads() == loads; ++i) f.frames(1);
-    EXPECT_EQ(f.world->sceneLoads(), loads + 1);
+    GameManager& m = f.manager();
+    const int fails = PlayerSystem::ShowTipFailTimes;
+    const uint64_t loads = f.world->sceneLoads();
+    const int level = f.world->sceneBuildIndex();
+
+    // A stroke drawn a tenth of a unit a frame, then let go.
+    constexpr double kFrame = 1.0 / 60.0;
+    using engine::input::PointerAction;
+    std::vector<engine::input::PointerEvent> stroke{{0, PointerAction::Down, {-1.5f, 0}}};
+    for (int i = 1; i <= 30; ++i) {
+        stroke.push_back({(i + 1) * kFrame, PointerAction::Move, {-1.5f + 0.1f * i, 0}});
+    }
+    stroke.push_back({33 * kFrame, PointerAction::Up, {1.5f, 0}});
+    f.pointer(std::move(stroke));
+    for (int i = 0; i < 60 && !m.isStartTime; ++i) f.frames(1);
+    ASSERT_TRUE(m.isStartTime) << "the stroke did not start the timer";
+    ASSERT_EQ(m.time, 0);  // the stroke's own frame counts nothing
+
+    // Each digit the countdown is given, with the frame (since the stroke) that gave it.
+    // The picture is cleared after every frame so that a digit given twice shows twice.
+    std::vector<std::pair<int, std::string>> digits;
+    auto frame = [&](int n) {
+        f.frames(1);
+        const std::string& shown = m.countdown->sprite().sprite;
+        if (!shown.empty()) {
+            digits.emplace_back(n, shown);
+            m.countdown->setSprite(engine::ui::SpriteRef{});
+        }
+    };
+    constexpr int kFailFrame = 420;
+    for (int n = 1; n < kFailFrame; ++n) frame(n);  // to 6.983 s
+    EXPECT_EQ(SoundsNamed("failed"), 0);
+    EXPECT_EQ(PlayerSystem::ShowTipFailTimes, fails);
+    EXPECT_FALSE(f.world->sceneLoadPending());
+    EXPECT_EQ(digits,
+              (std::vector<std::pair<int, std::string>>{{240, "3"}, {300, "2"}, {360, "1"}}));
+
+    // 7.0 s: the failure sound, one failure counted, and the same scene loaded again
+    // through the transition at the end of this frame (the controller is gone after it).
+    f.frames(1);
+    EXPECT_EQ(SoundsNamed("failed"), 1);
     EXPECT_EQ(PlayerSystem::ShowTipFailTimes, fails + 1);
+    EXPECT_EQ(f.world->sceneLoads(), loads + 1);
+    EXPECT_EQ(f.world->sceneBuildIndex(), level);
 }
 
 TEST(LevelButtons, ReloadIsIgnoredOnceTheLevelIsPassed) {

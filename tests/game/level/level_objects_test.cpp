@@ -194,4 +194,23 @@ TEST_F(LevelObjectsTest, MagnifierFollowsTheFingerWithinItsLimits) {
     }
 }
 
+// The lens draws the level a second time, so it only does while a finger is down.
+TEST_F(LevelObjectsTest, MagnifierDrawsOnlyWhileTheFingerIsDown) {
+    engine::Node* cameraNode = t.world->createNode("Main Camera");
+    cameraNode->setTag("MainCamera");
+    auto* main = cameraNode->add<engine::render::Camera>();
+    engine::Node* lens = t.world->createNode("Magnifier");
+    lens->add<engine::render::Camera>()->setTargetSize(64, 64);
+    auto* glass = lens->add<MagnifyGlass>();
+    t.frames(1);
+    ASSERT_NE(glass->magnifyCamera, nullptr);
+    EXPECT_FALSE(glass->magnifyCamera->enabled());
+    input.push(engine::input::PointerAction::Down, main->worldToScreen({1, 1}));
+    t.frames(1);
+    EXPECT_TRUE(glass->magnifyCamera->enabled());
+    input.push(engine::input::PointerAction::Up, main->worldToScreen({1, 1}));
+    t.frames(1);
+    EXPECT_FALSE(glass->magnifyCamera->enabled());
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include "engine/physics/body.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/line_strip.h"
+#include "engine/render/material.h"
+#include "engine/ui/rect_layout.h"
 #include "game/config/conf.h"
 #include "game/core/player_system.h"
 #include "game/level/game_manager.h"
@@ -135,6 +137,56 @@ TEST(LineDrawing, ASolidInThePathBlocksTheStrokeAndShowsThePreview) {
     float held = PlayerSystem::PenPercent;
     f.frames(10);
     EXPECT_EQ(PlayerSystem::PenPercent, held);
+}
+
+}  // namespace
+
+namespace {
+
+// While a stroke grows the lens shows, in the top corner away from the finger, and it
+// goes when the finger lifts; the stroke takes the pencil material's colour.
+TEST(LineDrawing, TheLensShowsAwayFromTheFingerWhileAStrokeGrows) {
+    struct Case {
+        const char* name;
+        engine::Vec2 from, to;
+        float anchorX;  // of the lens: 1 = right edge
+    };
+    for (const Case& c :
+         {Case{"left_half", {-2, 0}, {-1, 0}, 1}, Case{"right_half", {1, 0}, {2, 0}, 0}}) {
+        SCOPED_TRACE(c.name);
+        LevelFixture f;
+        StartInkLevel(f);
+        f.pointer(Drag(c.from, c.to, false));
+        f.frames(20);
+        auto& m = f.manager();
+        ASSERT_NE(m.magnifyGlass, nullptr);
+        EXPECT_TRUE(m.magnifyGlass->activeSelf());
+        EXPECT_TRUE(m.magnifyGlassBorder->activeSelf());
+        auto* layout = m.magnifyGlass->get<engine::ui::RectLayout>();
+        EXPECT_FLOAT_EQ(layout->anchorMin().x, c.anchorX);
+        EXPECT_EQ(layout->anchorMin(),
+                  m.magnifyGlassBorder->get<engine::ui::RectLayout>()->anchorMin());
+
+        f.pointer({{0, PointerAction::Up, c.to}});
+        f.frames(3);
+        EXPECT_FALSE(m.magnifyGlass->activeSelf());
+    }
+}
+
+TEST(LineDrawing, AStrokeIsDrawnInThePencilsShadeOfGrey) {
+    LevelFixture f;
+    f.startLevel(1, [] { PlayerSystem::SetPencilUseId(101); });
+    f.pointer(Drag({-2, 0}, {-1, 0}, false));
+    f.frames(20);
+    auto strokes = Strokes(f);
+    ASSERT_EQ(strokes.size(), 1u);
+    auto* strip = strokes[0]->get<engine::render::LineStrip>();
+    ASSERT_NE(strip->material(), nullptr);
+    engine::Color line = strip->startColor(), tint = strip->material()->color();
+    EXPECT_NEAR(line.r * tint.r, 149 / 255.0f, 1e-3);
+    EXPECT_NEAR(line.g * tint.g, 149 / 255.0f, 1e-3);
+    EXPECT_NEAR(line.b * tint.b, 149 / 255.0f, 1e-3);
+    EXPECT_FLOAT_EQ(line.a * tint.a, 1);
 }
 
 }  // namespace

@@ -22,7 +22,10 @@
 #include "game/level/level_components.h"
 #include "game/level/obstacle.h"
 #include "game/level/water_fill.h"
+#include "game/pool/boom_effect.h"
+#include "game/pool/boom_effect_factory.h"
 #include "game/services/audio_manager.h"
+#include "level_fixture.h"
 
 namespace {
 
@@ -266,6 +269,79 @@ TEST_F(WaterGlassTest, WaterFillPacksTheBubbleWithoutOverlap) {
         }
     }
     EXPECT_EQ(WaterFill::Layout(50, 0.06f, 0.83f), WaterFill::Layout(50, 0.06f, 0.83f));
+}
+
+// Where the burst pool shows bursts now (world positions of its active effects).
+std::vector<Vec2> ShownBursts() {
+    std::vector<Vec2> out;
+    for (engine::Node* n : BoomEffectFactory::Instance->node().children()) {
+        if (n->activeInHierarchy() && n->get<BoomEffect>()) out.push_back(n->position().xy());
+    }
+    return out;
+}
+
+std::vector<std::string> BreakSounds() {
+    std::vector<std::string> out;
+    for (engine::Node* n : AudioManager::GetInstance()->node().children()) {
+        if (!n->isDestroyed() && n->name().rfind("break", 0) == 0) out.push_back(n->name());
+    }
+    return out;
+}
+
+// In a started level, with the shipped drop, hot plate and glass: one drop falls on the
+// plate above the glass, another beside the plate straight into the glass.
+TEST(LevelSteam, ADropTouchingSomethingHotBurstsWhereItIsAndIsNeverCounted) {
+    game_testing::LevelFixture f;
+    engine::Node* hot = nullptr;
+    f.startLevel(1, [&] {
+        hot = f.world->instantiate("Prefabs/Level/Hot");
+        hot->setPosition({-2.75f, -0.9f, 0});
+        hot->setLocalScale({0.3f, 0.3f, 1});  // its top at y = -0.75
+    });
+    ASSERT_NE(hot->get<ph::Body>(), nullptr);
+    EXPECT_EQ(hot->get<ph::Body>()->type(), ph::BodyType::Kinematic);  // as the level made it
+    engine::Node* glass = f.world->instantiate("Prefabs/Level/Glass");
+    glass->setPosition({-2.5f, -2, 0});
+    auto* fill = glass->find("Line")->get<GlassFill>();
+    ASSERT_NE(fill, nullptr);
+    auto drop = [&](Vec2 at) {
+        engine::Node* p = f.world->instantiate("Prefabs/Level/WaterParticle");
+        p->get<ph::Body>()->setPosition(at);
+        return p;
+    };
+    engine::Node* steam = drop({-2.75f, -0.4f});
+    engine::Node* water = drop({-2.2f, -0.4f});
+    auto* particle = steam->get<DynamicParticle>();
+    ASSERT_NE(BoomEffectFactory::Instance, nullptr);
+    ASSERT_TRUE(ShownBursts().empty());
+    ASSERT_TRUE(BreakSounds().empty());
+
+    for (int i = 0; i < 60 && !particle->gas; ++i) {
+        ASSERT_TRUE(steam->activeSelf()) << "gone before it touched";
+        f.frames(1);
+    }
+    ASSERT_TRUE(particle->gas) << "the drop never reached the plate";
+    // All in the frame of the touch: gone at once, not shrinking first.
+    EXPECT_FALSE(steam->activeSelf());
+    EXPECT_NEAR(particle->startTime, f.world->time().time, 1e-4);
+    const Vec2 at = steam->position().xy();
+    EXPECT_NEAR(at.y, -0.75f + 0.06f, 0.05f);  // on the plate
+    std::vector<Vec2> bursts = ShownBursts();
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_NEAR(bursts[0].x, at.x, 1e-4);
+    EXPECT_NEAR(bursts[0].y, at.y, 1e-4);
+    std::vector<std::string> breaks = BreakSounds();
+    ASSERT_EQ(breaks.size(), 1u);
+    EXPECT_TRUE(breaks[0] == "break1" || breaks[0] == "break2" || breaks[0] == "break3" ||
+                breaks[0] == "break4" || breaks[0] == "break5")
+        << breaks[0];
+
+    f.frames(90);
+    EXPECT_EQ(water->tag(), "InGlassWater");  // the glass does count what reaches it
+    EXPECT_EQ(fill->triggerCount, 1);
+    EXPECT_EQ(steam->tag(), "DynamicParticle");
+    EXPECT_FALSE(steam->activeSelf());
+    EXPECT_EQ(ShownBursts().size(), 1u);  // one touch, one burst
 }
 
 }  // namespace

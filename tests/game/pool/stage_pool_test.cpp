@@ -99,9 +99,14 @@ TEST_F(StagePoolTest, ACopyDestroyedElsewhereIsDroppedFromTheChecks) {
 }
 
 struct CountdownCase {
+    const char* name;
     float seconds;
     int framesUntilRestore;  // of 0.125 s each
 };
+
+void PrintTo(const CountdownCase& c, std::ostream* os) {
+    *os << c.name << " (" << c.seconds << " s)";
+}
 
 class TimeBaseCheckerTest : public StagePoolTest,
                             public ::testing::WithParamInterface<CountdownCase> {};
@@ -117,8 +122,13 @@ TEST_P(TimeBaseCheckerTest, ReportsRestoreOnceItsTimeHasRunOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, TimeBaseCheckerTest,
-                         ::testing::Values(CountdownCase{0.5f, 4}, CountdownCase{0.3f, 3},
-                                           CountdownCase{0.0f, 0}, CountdownCase{-1.0f, 0}));
+                         ::testing::Values(CountdownCase{"HalfASecond", 0.5f, 4},
+                                           // Not a whole number of frames: the frame that
+                                           // passes it ends the wait.
+                                           CountdownCase{"BetweenFrames", 0.3f, 3},
+                                           CountdownCase{"Zero", 0.0f, 0},
+                                           CountdownCase{"Negative", -1.0f, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StagePoolTest, AMissingMouldIsReportedOnceAndTakesGiveNothing) {
     auto* pool = makePool(5, 5, "Prefabs/NoSuchThing");

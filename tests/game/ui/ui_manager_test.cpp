@@ -131,4 +131,51 @@ TEST_F(UIManagerTest, AMissingTemplateIsReportedAndSkipped) {
     t.frames(2);
 }
 
+// Ways a registry goes away in the middle of a frame; the removal itself waits for the
+// frame's end, so `Current` still points at it until then.
+struct GoneCase {
+    const char* name;
+    void (*destroy)(engine::Node& canvas);
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct UIManagerGoneTest : UIManagerTest, ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(UIManagerGoneTest, ARegistryDestroyedEarlierInTheFrameOpensNothing) {
+    ASSERT_NE(UIManager::ShowPanel<TipPanel>({std::string("before")}), nullptr);
+    engine::Node* root = canvas();
+    engine::Node* tip = root->find("TipPanel");
+    journal.clear();
+    GetParam().destroy(*root);
+    ASSERT_NE(UIManager::Current, nullptr);  // still set until the frame ends
+
+    EXPECT_EQ(UIManager::ShowPanel<TipPanel>({std::string("late")}), nullptr);
+    EXPECT_EQ(UIManager::ShowPanel<StorePanel>({std::string("late")}), nullptr);
+    EXPECT_EQ(UIManager::GetPanel<StorePanel>(), nullptr);
+    UIManager::ClosePanel<TipPanel>();
+    UIManager::ClosePanel<StorePanel>();
+    EXPECT_EQ(root->childCount(), 1u);  // nothing made under the dying registry
+    EXPECT_TRUE(tip->activeSelf());
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(t.captured.count("CreateUI failed"), 0u);
+
+    t.frames(2);
+    EXPECT_EQ(UIManager::Current, nullptr);
+    for (const std::string& line : journal) {
+        EXPECT_EQ(line.find("StorePanel"), std::string::npos) << line;
+        EXPECT_EQ(line.find("show"), std::string::npos) << line;
+    }
+    EXPECT_EQ(UIManager::ShowPanel<StorePanel>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, UIManagerGoneTest,
+    ::testing::Values(GoneCase{"ObjectDestroyed", [](engine::Node& n) { n.destroy(); }},
+                      GoneCase{"RegistryDestroyed",
+                               [](engine::Node& n) { n.get<UIManager>()->destroy(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
