@@ -27,7 +27,8 @@ class RenderBackend {
   public:
     virtual ~RenderBackend() = default;
 
-    // Pixel size of the screen target (the window's drawable area, or the surface).
+    // Pixel size of the screen target: the part of a window the picture goes into (bars
+    // aside), or the whole surface. Drawing coordinates start at its top left.
     virtual PixelRect outputRect() const = 0;
 
     // Uploads straight-alpha RGBA pixels; nullptr when the backend cannot.

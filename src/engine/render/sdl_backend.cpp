@@ -27,7 +27,7 @@ struct SdlBackend::Context {
     // SDL reports a bound texture's size as the output size, and texture cameras draw
     // before the screen ones: the window's own size is the one from when none was bound.
     void screenPixels(int& w, int& h) {
-        if (true) {
+        if (!SDL_GetRenderTarget(renderer)) {
             SDL_GetRendererOutputSize(renderer, &screenWidth, &screenHeight);
         }
         w = screenWidth;
@@ -139,8 +139,7 @@ std::unique_ptr<SdlBackend> SdlBackend::openWindow(const WindowOptions& options,
     context->contentHeight = options.contentHeight;
     context->barColor = options.barColor;
 
-    PixelRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                    options.height};
+    PixelRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
     if (options.displayFraction > 0) {
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -151,8 +150,8 @@ std::unique_ptr<SdlBackend> SdlBackend::openWindow(const WindowOptions& options,
             if (fit.w > 0 && fit.h > 0) place = fit;
         }
     }
-    Uint32 flags = (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
-                   SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags =
+        (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     context->window =
         SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);

@@ -41,8 +41,8 @@ TEST(Letterbox, LargestRectangleOfTheContentsAspectCentred) {
     };
     for (const auto& c : cases) {
         PixelRect got = letterbox(c.width, c.height, kW, kH);
-        EXPECT_EQ(got, c.expected) << c.what << ": got " << got.x << "," << got.y << " " << got.w
-                                   << "x" << got.h;
+        EXPECT_EQ(got, c.expected)
+            << c.what << ": got " << got.x << "," << got.y << " " << got.w << "x" << got.h;
         if (c.width > 0 && c.height > 0) {
             EXPECT_LE(got.x + got.w, c.width) << c.what;
             EXPECT_LE(got.y + got.h, c.height) << c.what;
@@ -89,8 +89,8 @@ TEST(Letterbox, FirstWindowTakesNinetyPercentOfTheUsableHeight) {
     };
     for (const auto& c : cases) {
         PixelRect got = fitWindow(c.usable, kW, kH, 0.9);
-        EXPECT_EQ(got, c.expected) << c.what << ": got " << got.x << "," << got.y << " " << got.w
-                                   << "x" << got.h;
+        EXPECT_EQ(got, c.expected)
+            << c.what << ": got " << got.x << "," << got.y << " " << got.w << "x" << got.h;
         if (c.usable.w > 0) {
             EXPECT_GE(got.x, c.usable.x) << c.what;
             EXPECT_GE(got.y, c.usable.y) << c.what;
@@ -132,7 +132,8 @@ TEST(Letterbox, PointerLandsWhereItIsDrawn) {
         {"outside the window", {-50, -50}, {750, 1334}, {750, 1334}, {0, 0}, false},
     };
     for (const auto& c : cases) {
-        ContentPoint got = windowToContent(c.point, c.windowSize, c.pixelSize, content(c.pixelSize));
+        ContentPoint got =
+            windowToContent(c.point, c.windowSize, c.pixelSize, content(c.pixelSize));
         EXPECT_NEAR(got.position.x, c.expected.x, 0.51f) << c.what;
         EXPECT_NEAR(got.position.y, c.expected.y, 0.51f) << c.what;
         EXPECT_EQ(got.inside, c.inside) << c.what;

@@ -102,8 +102,7 @@ TEST(WindowLetterbox, DrawsTheLayoutCentredWithBarsAndFollowsAResize) {
     ASSERT_TRUE(w.sdl) << (w.t.captured.lines().empty() ? "" : w.t.captured.lines()[0].text);
     // 300 * 750 / 1334 = 168.7 wide, centred: bars left and right.
     EXPECT_EQ(w.sdl->contentRect(), (PixelRect{115, 0, 169, 300}));
-    EXPECT_EQ(w.sdl->outputRect(), (PixelRect{0, 0, 169, 300})) << "drawing counts from the "
-                                                                    "content's corner";
+    EXPECT_EQ(w.sdl->outputRect(), (PixelRect{0, 0, 169, 300})) << "drawing starts at its corner";
     w.t.frames(1);
     EXPECT_EQ(w.windowPixel(20, 150), w.barRgb());
     EXPECT_EQ(w.windowPixel(390, 150), w.barRgb());
