@@ -20,7 +20,10 @@ namespace engine::render {
 class SpriteTextures {
   public:
     static constexpr float kStep = 1.25f;
-    static constexpr int kMaxSide = 4096;
+    // A bigger side buys little (the big art is backgrounds, soft by nature) and costs a
+    // long stall and tens of megabytes: a magnifier drawing the level at five times the
+    // zoom would ask for a background eight thousand pixels tall.
+    static constexpr int kMaxSide = 2048;
     static constexpr uint64_t kKeepFrames = 600;
 
     SpriteTextures(RenderBackend& backend, Logger& log) : backend_(backend), log_(log) {}

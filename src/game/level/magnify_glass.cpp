@@ -34,7 +34,8 @@ void MagnifyGlass::onFrame() {
     // The view is only shown while a finger draws; drawing the level a second time
     // every frame for a hidden lens would halve the frame rate on a slow phone.
     if (magnifyCamera && magnifyCamera != engine::render::Camera::main(world())) {
-        magnifyCamera->setEnabled(input->pointer().held);
+        magnifyCamera->setEnabled(input->pointer().held || !warmedUp_);
+        warmedUp_ = true;
     }
     mousePos = GetWorldPosition(input->pointer().screen);
     node().setPosition({std::clamp(mousePos.x, -kLimitX, kLimitX),

@@ -23,4 +23,9 @@ class MagnifyGlass : public engine::Component {
   protected:
     void onStart() override;
     void onFrame() override;
+
+  private:
+    // The lens draws its first frame unseen, so the pictures it needs at its zoom are
+    // made while the level starts rather than when the finger first touches.
+    bool warmedUp_ = false;
 };

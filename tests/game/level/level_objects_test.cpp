@@ -194,7 +194,8 @@ TEST_F(LevelObjectsTest, MagnifierFollowsTheFingerWithinItsLimits) {
     }
 }
 
-// The lens draws the level a second time, so it only does while a finger is down.
+// The lens draws the level a second time, so it only does while a finger is down (and
+// once at the start, to have its pictures ready).
 TEST_F(LevelObjectsTest, MagnifierDrawsOnlyWhileTheFingerIsDown) {
     engine::Node* cameraNode = t.world->createNode("Main Camera");
     cameraNode->setTag("MainCamera");
@@ -204,6 +205,8 @@ TEST_F(LevelObjectsTest, MagnifierDrawsOnlyWhileTheFingerIsDown) {
     auto* glass = lens->add<MagnifyGlass>();
     t.frames(1);
     ASSERT_NE(glass->magnifyCamera, nullptr);
+    EXPECT_TRUE(glass->magnifyCamera->enabled()) << "the first frame warms the lens up";
+    t.frames(1);
     EXPECT_FALSE(glass->magnifyCamera->enabled());
     input.push(engine::input::PointerAction::Down, main->worldToScreen({1, 1}));
     t.frames(1);
