@@ -25,6 +25,7 @@ void DesktopBridge::call(std::string_view method, const Argument& argument) {
 }
 
 void DesktopBridge::appendAnalytics(const std::string& event) {
+    if (analyticsFile_.empty()) return;  // a session kept in memory keeps no analytics file
     if (!analytics_.is_open()) {
         std::error_code ec;
         std::filesystem::create_directories(analyticsFile_.parent_path(), ec);

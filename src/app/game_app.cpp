@@ -1,7 +1,7 @@
 #include "app/game_app.h"
 
 #include <chrono>
-#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,6 +13,7 @@
 #include "app/engine_systems.h"
 #include "app/level_play.h"
 #include "app/save_location.h"
+#include "app/stop_signal.h"
 #include "app/window_events.h"
 #include "engine/core/world.h"
 #include "engine/input/pointer_script.h"
@@ -29,13 +30,6 @@
 
 namespace app {
 namespace {
-
-// Set from the signal handler; the loop ends at the next frame and the store is saved.
-volatile std::sig_atomic_t stopRequested = 0;
-
-void onStopSignal(int) {
-    stopRequested = 1;
-}
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
@@ -54,11 +48,34 @@ void printProgress(const std::filesystem::path& savePath, bool hadProgress) {
     std::cout << j.dump() << std::endl;
 }
 
-bool readFile(const std::string& path, std::string& text) {
+// The whole script, or false with `why` set. A folder opens as an empty stream on some
+// systems and would pass as an empty script; a device might never end.
+bool readScript(const std::string& path, std::string& text, std::string& why) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    if (std::filesystem::is_directory(status)) {
+        why = "it is a folder, not a file";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        why = "it is not a regular file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) {
+        why = "it cannot be opened";
+        return false;
+    }
     std::ostringstream all;
     all << in.rdbuf();
+    if (in.bad()) {
+        why = "reading it failed";
+        return false;
+    }
     text = all.str();
     return true;
 }
@@ -69,6 +86,7 @@ int validateLevels(engine::World& world, EngineSystems& systems, std::optional<i
     LevelPlayer player(world, systems);
     int failures = 0;
     for (const auto& [id, row] : ServerBase::Config::Conf::Level) {
+        if (stopRequested()) return stopExitStatus();
         if (only && id != *only) continue;
         std::string error;
         // Art or templates a level asks for and does not find fail it as surely as a
@@ -111,12 +129,15 @@ Presentation presentationFor(const Options& options) {
 }  // namespace
 
 int runGame(const Options& options) {
+    // From the start, so that a signal during start-up still ends the run the usual way.
+    installStopHandlers();
     // A bad script is the caller's mistake: say where, before anything starts.
     std::vector<engine::input::PointerEvent> script;
     if (options.script) {
-        std::string text;
-        if (!readFile(*options.script, text)) {
-            std::cerr << "inkflow: cannot read the script " << *options.script << std::endl;
+        std::string text, why;
+        if (!readScript(*options.script, text, why)) {
+            std::cerr << "inkflow: cannot read the script " << *options.script << ": " << why
+                      << std::endl;
             return 2;
         }
         auto parsed = engine::input::parsePointerScript(text);
@@ -158,7 +179,7 @@ int runGame(const Options& options) {
     auto store = engine::SettingsStore::openFile(savePath, log, clock);
     engine::ComponentRegistry registry;
     game::registerGameComponents(registry);
-    DesktopBridge bridge(savePath.parent_path() / "analytics.jsonl", clock, log);
+    DesktopBridge bridge(analyticsFileFor(*store), clock, log);
     engine::World world(engine::Services{log, clock, random, resources}, registry);
     world.addFrameEndHook([&store] { store->commit(); });
 
@@ -180,16 +201,13 @@ int runGame(const Options& options) {
                                                                 : Define::Language::Chinese);
     }
 
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
-
     bool hadProgress = store->has("IsFirstPlayGame");
     if (options.validateLevels) {
         int status = validateLevels(world, *systems, options.level);
         world.clear();
         systems.reset();
         GameHost::Reset();
-        return status;
+        return stopRequested() ? stopExitStatus() : status;
     }
     if (options.level) {
         LevelPlayer player(world, *systems);
@@ -215,7 +233,7 @@ int runGame(const Options& options) {
             store->commit();
             systems.reset();
             GameHost::Reset();
-            return 0;
+            return stopExitStatus();
         }
     }
     std::string firstScene = options.scene.value_or("MainMenu");
@@ -233,7 +251,7 @@ int runGame(const Options& options) {
     bool screenshotOk = true;
     WindowEvents events;
     auto last = std::chrono::steady_clock::now();
-    for (long frame = 0; !stopRequested && (frames < 0 || frame < frames); ++frame) {
+    for (long frame = 0; !stopRequested() && (frames < 0 || frame < frames); ++frame) {
         double delta = kFrameSeconds;
         if (paced) {
             if (!events.pump(*systems->window(), systems->input)) break;
@@ -256,6 +274,7 @@ int runGame(const Options& options) {
     if (options.headless && !options.scene && !options.level) printProgress(savePath, hadProgress);
     systems.reset();
     GameHost::Reset();
+    if (stopRequested()) return stopExitStatus();
     if (options.screenshot && !screenshotOk) {
         std::cerr << "inkflow: the screenshot could not be written to " << *options.screenshot
                   << std::endl;

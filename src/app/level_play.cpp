@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/engine_systems.h"
+#include "app/stop_signal.h"
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
 #include "engine/render/line_strip.h"
@@ -90,14 +91,48 @@ bool LevelPlayer::enter(int level, std::string& error) {
         error = "level " + std::to_string(level) + " is not in the Level table";
         return false;
     }
+    // A row that loads but cannot be won (no goal, no ink) is refused here rather than at
+    // table load, so that one bad row does not take every other level with it.
+    if (std::string bad = Conf::LevelProblem(level); !bad.empty()) {
+        error = bad;
+        return false;
+    }
+    const std::string scene = "Scenes/" + std::to_string(level) + ".json";
+    if (!world_.resources().exists(scene, {})) {
+        error = "level " + std::to_string(level) + " has no scene " + scene;
+        return false;
+    }
+    // The scene is read here once more, so that a file that is not a scene stops the
+    // level with its own report instead of leaving an empty world to play in.
+    auto data = world_.resources().loadJson(scene);
+    if (!data) {
+        error = scene + ": the scene cannot be read (the reason is reported above)";
+        return false;
+    }
+    auto objects = data->is_object() ? data->find("objects") : data->end();
+    if (!data->is_object() || objects == data->end() || !objects->is_array()) {
+        error = scene + ": a scene must be a JSON object with an \"objects\" array";
+        return false;
+    }
+    if (objects->empty()) {
+        error = scene + ": the scene has no objects";
+        return false;
+    }
     PlayerSystem::CurrentLevel = level;
+    size_t badBefore = world_.resources().badDataCount();
     if (!world_.loadScene(std::to_string(level))) {
-        error = "level " + std::to_string(level) + " has no scene Scenes/" + std::to_string(level) +
-                ".json";
+        error = "level " + std::to_string(level) + " has no scene " + scene;
         return false;
     }
     frame();  // the scene is built at the end of this frame
     frame();  // and starts in this one
+    // Entries the builder refused (numbers beyond the limits, nesting too deep, bad fields)
+    // leave a level other than the one designed: not one to play or to judge.
+    if (size_t bad = world_.resources().badDataCount() - badBefore; bad > 0) {
+        error = scene + ": " + std::to_string(bad) +
+                " problem(s) in the scene's data (reported above); the level is not played";
+        return false;
+    }
     level_ = level;
     levelStart_ = world_.time().time;
     stepsAtStart_ = world_.time().stepCount;
@@ -177,6 +212,11 @@ LevelOutcome LevelPlayer::play(std::vector<engine::input::PointerEvent> script, 
         }
         if (world_.time().time >= deadline) {
             o.end = "timeout";
+            take();
+            break;
+        }
+        if (stopRequested()) {
+            o.end = "stopped";
             take();
             break;
         }

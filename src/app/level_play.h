@@ -23,7 +23,7 @@ struct LevelOutcome {
     int counted = 0;
     int goal = 0;
     double inkLeft = 0;
-    std::string end;  // "result", "failed" or "timeout"
+    std::string end;  // "result", "failed", "timeout" or "stopped" (by a signal)
     uint64_t steps = 0;
     double seconds = 0;
     std::string hash;  // of the final body transforms
@@ -38,7 +38,8 @@ class LevelPlayer {
   public:
     LevelPlayer(engine::World& world, EngineSystems& systems) : world_(world), systems_(systems) {}
 
-    // False (with `error` set) when the level is not in the tables or its scene is missing.
+    // False (with `error` set) when the level is not in the tables, its row cannot be
+    // played, or its scene is missing, unreadable, empty or has entries the builder refused.
     bool enter(int level, std::string& error);
     LevelOutcome play(std::vector<engine::input::PointerEvent> script, bool worldUnits,
                       double maxSeconds);

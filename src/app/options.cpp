@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/input/pointer_script.h"
+
 namespace app {
 namespace {
 
@@ -89,8 +91,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!v) break;
             char* end = nullptr;
             double s = std::strtod(v->c_str(), &end);
-            if (end != v->c_str() + v->size() || !(s > 0)) {
-                result.error = "--max-seconds needs a positive number, not \"" + *v + "\"";
+            // Bounded like a script's times: a headless run always comes to an end.
+            if (end != v->c_str() + v->size() || !(s > 0) ||
+                !(s <= engine::input::kScriptMaxSeconds)) {
+                result.error = "--max-seconds needs a number of seconds above 0 and at most " +
+                               std::to_string(static_cast<int>(engine::input::kScriptMaxSeconds)) +
+                               ", not \"" + *v + "\"";
                 break;
             }
             o.maxSeconds = s;
@@ -132,7 +138,8 @@ std::string usage(const std::string& program) {
            "  --script FILE     with --headless --level N: replay pointer input from FILE\n"
            "                    (lines \"<seconds> down|move|up <x> <y>\") and print the result\n"
            "  --script-units U  world (default) or screen (pixels of the 750x1334 layout)\n"
-           "  --max-seconds S   give up S seconds of game time after the last event (30)\n"
+           "  --max-seconds S   give up S seconds of game time after the last event\n"
+           "                    (30; at most 3600)\n"
            "  --record FILE     write the pointer input of this run to FILE as a script\n"
            "  --validate-levels draw every level's hint headless and report; exit 1 if one fails\n"
            "                    (with --level N: only that level)\n"

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/store/settings_store.h"
+
 namespace app {
 
 std::filesystem::path defaultSavePath() {
@@ -13,6 +15,11 @@ std::filesystem::path defaultSavePath() {
     if (home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "inkflow" / "save.db";
     return std::filesystem::current_path() / "inkflow-save.db";
+}
+
+std::filesystem::path analyticsFileFor(const engine::SettingsStore& store) {
+    if (store.file().empty()) return {};
+    return store.file().parent_path() / "analytics.jsonl";
 }
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #include "engine/core/scene_builder.h"
 
+#include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
@@ -22,6 +24,26 @@ bool readVec3(const nlohmann::json& v, Vec3& out, float defaultZ) {
     return true;
 }
 
+// "" when every number of the field is finite and within limit; else what is wrong. Only
+// numbers are judged here: the shape of the field is applyFields' to report.
+std::string outOfRange(const nlohmann::json& data, const char* key, double limit) {
+    auto v = data.find(key);
+    if (v == data.end()) return "";
+    auto judge = [&](const nlohmann::json& e) -> std::string {
+        if (!e.is_number()) return "";
+        double d = e.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= limit) return "";
+        std::ostringstream text;
+        text << "\"" << key << "\" holds " << e.dump() << ", beyond the limit of " << limit;
+        return text.str();
+    };
+    if (!v->is_array()) return judge(*v);
+    for (const auto& e : *v) {
+        if (std::string bad = judge(e); !bad.empty()) return bad;
+    }
+    return "";
+}
+
 // "#3" for an unnamed child. Built by appending: GCC 12 at -O2 takes `"#" + to_string(i)`
 // for an overlapping copy (-Wrestrict).
 std::string indexName(size_t index) {
@@ -32,14 +54,39 @@ std::string indexName(size_t index) {
 
 }  // namespace
 
+std::string SceneBuilder::numberProblem(const nlohmann::json& data) {
+    if (!data.is_object()) return "";
+    for (auto [key, limit] : {std::pair{"position", kWorldBound},
+                              std::pair{"rotation", kMaxDegrees}, std::pair{"scale", kMaxScale}}) {
+        if (std::string bad = outOfRange(data, key, limit); !bad.empty()) return bad;
+    }
+    return "";
+}
+
 void SceneBuilder::problem(const std::string& where, const std::string& what) {
+    world_.resources().noteBadData();
     world_.log().error(source_ + ": " + (where.empty() ? "" : where + ": ") + what);
 }
 
 Node* SceneBuilder::buildAt(const nlohmann::json& data, Node* parent, const std::string& where,
-                            int depth) {
+                            int depth, int nesting) {
     if (!data.is_object()) {
         problem(where, "an object entry must be a JSON object");
+        return nullptr;
+    }
+    // Refused before anything is made, so that nothing of the entry is left half built.
+    std::string label = where;
+    if (label.empty()) {
+        auto n = data.find("name");
+        label = n != data.end() && n->is_string() ? n->get<std::string>() : "Object";
+    }
+    if (nesting > kMaxNesting) {
+        problem(label, "objects nest deeper than " + std::to_string(kMaxNesting) +
+                           " levels; this one and all below it are left out");
+        return nullptr;
+    }
+    if (std::string bad = numberProblem(data); !bad.empty()) {
+        problem(label, bad + "; the object is left out");
         return nullptr;
     }
     Node* node = nullptr;
@@ -55,7 +102,7 @@ Node* SceneBuilder::buildAt(const nlohmann::json& data, Node* parent, const std:
         auto templ = world_.resources().loadJson(t->get<std::string>());
         if (!templ) return nullptr;
         SceneBuilder inner(world_, t->get<std::string>());
-        node = inner.buildAt(*templ, parent, "", depth + 1);
+        node = inner.buildAt(*templ, parent, "", depth + 1, nesting);
         if (!node) return nullptr;
     } else {
         std::string name = "Object";
@@ -76,7 +123,7 @@ Node* SceneBuilder::buildAt(const nlohmann::json& data, Node* parent, const std:
                     entry.is_object() && entry.contains("name") && entry["name"].is_string()
                         ? entry["name"].get<std::string>()
                         : indexName(i);
-                buildAt(entry, node, here + "/" + childName, depth);
+                buildAt(entry, node, here + "/" + childName, depth, nesting + 1);
             }
         }
     }

@@ -12,7 +12,7 @@ void InputSystem::play(std::vector<PointerEvent> script, bool worldUnits) {
     scriptEnd_ = script_.empty() ? 0 : script_.back().time;
 }
 
-void InputSystem::apply(const PointerEvent& e, double time) {
+void InputSystem::apply(const PointerEvent& e, double time, Vec2 world) {
     switch (e.action) {
         case PointerAction::Down:
             if (!state_.held) state_.pressed = true;
@@ -26,7 +26,7 @@ void InputSystem::apply(const PointerEvent& e, double time) {
             break;
     }
     if (keepHistory_) {
-        history_.push_back({time - historyOrigin_, e.action, screenToWorld(state_.screen)});
+        history_.push_back({time - historyOrigin_, e.action, world});
     }
 }
 
@@ -40,8 +40,11 @@ void InputSystem::onFrameBegin(World& world) {
             state_.screen = worldToScreen(e.position);
         } else {
             state_.screen = e.position;
+            state_.world = screenToWorld(e.position);
         }
-        apply(e, now);
+        // A world position is recorded as given, not as it comes back from the screen: the
+        // round trip through the camera is not exact, and a replay must see the same input.
+        apply(e, now, state_.world);
     };
     while (!live_.empty()) {
         take(live_.front(), false);

@@ -44,7 +44,7 @@ class InputSystem final : public WorldSystem {
     void onFrameBegin(World& world) override;
 
   private:
-    void apply(const PointerEvent& e, double time);
+    void apply(const PointerEvent& e, double time, Vec2 world);
 
     PointerState state_;
     const CoordinateMapper* mapper_ = nullptr;

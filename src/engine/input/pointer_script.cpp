@@ -1,18 +1,26 @@
 #include "engine/input/pointer_script.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace engine::input {
 namespace {
 
-bool readNumber(std::istringstream& in, double& out) {
-    std::string word;
+// `word` keeps the number as written, for messages about it.
+bool readNumber(std::istringstream& in, double& out, std::string& word) {
     if (!(in >> word)) return false;
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
     return end == word.c_str() + word.size() && std::isfinite(out);
+}
+
+template <typename T>
+void appendShortest(std::string& out, T value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    out.append(text, ec == std::errc() ? end : text);
 }
 
 }  // namespace
@@ -38,9 +46,14 @@ ScriptParse parsePointerScript(std::string_view text) {
             result.events.clear();
         };
         PointerEvent e;
-        std::string action;
-        if (!readNumber(in, e.time) || e.time < 0) {
+        std::string action, timeText, xText, yText;
+        if (!readNumber(in, e.time, timeText) || e.time < 0) {
             fail("expected a time in seconds (0 or more) first");
+            return result;
+        }
+        if (e.time > kScriptMaxSeconds) {
+            fail("the time " + timeText + " is past the last second a script may reach (" +
+                 std::to_string(static_cast<int>(kScriptMaxSeconds)) + ")");
             return result;
         }
         if (e.time < lastTime) {
@@ -62,8 +75,14 @@ ScriptParse parsePointerScript(std::string_view text) {
             return result;
         }
         double x = 0, y = 0;
-        if (!readNumber(in, x) || !readNumber(in, y)) {
+        if (!readNumber(in, x, xText) || !readNumber(in, y, yText)) {
             fail("expected two numbers x and y after the action");
+            return result;
+        }
+        if (std::abs(x) > kScriptMaxCoordinate || std::abs(y) > kScriptMaxCoordinate) {
+            const std::string& far = std::abs(x) > kScriptMaxCoordinate ? xText : yText;
+            fail("the position " + far + " is out of range (x and y are at most " +
+                 std::to_string(static_cast<int>(kScriptMaxCoordinate)) + " either way)");
             return result;
         }
         std::string extra;
@@ -71,7 +90,8 @@ ScriptParse parsePointerScript(std::string_view text) {
             fail("unexpected \"" + extra + "\" after the position");
             return result;
         }
-        e.position = {static_cast<float>(x), static_cast<float>(y)};
+        // Straight from the text to float: a recorded position reads back bit for bit.
+        e.position = {std::strtof(xText.c_str(), nullptr), std::strtof(yText.c_str(), nullptr)};
         lastTime = e.time;
         result.events.push_back(e);
     }
@@ -80,14 +100,16 @@ ScriptParse parsePointerScript(std::string_view text) {
 
 std::string formatPointerScript(const std::vector<PointerEvent>& events) {
     std::string out = "# seconds action x y\n";
-    char line[96];
     for (const auto& e : events) {
-        const char* action = e.action == PointerAction::Down ? "down"
-                             : e.action == PointerAction::Up ? "up"
-                                                             : "move";
-        std::snprintf(line, sizeof line, "%.4f %s %.4f %.4f\n", e.time, action, e.position.x,
-                      e.position.y);
-        out += line;
+        const char* action = e.action == PointerAction::Down ? " down "
+                             : e.action == PointerAction::Up ? " up "
+                                                             : " move ";
+        appendShortest(out, e.time);
+        out += action;
+        appendShortest(out, e.position.x);
+        out += ' ';
+        appendShortest(out, e.position.y);
+        out += '\n';
     }
     return out;
 }

@@ -11,6 +11,13 @@ namespace engine::input {
 
 // Pointer input as text, one event a line: "<seconds> down|move|up <x> <y>".
 // Blank lines and everything after '#' are ignored.
+//
+// A script is a hand-made file as often as a recording, so its numbers are checked: a time
+// past an hour of play or a position outside any screen or world we draw is a mistake,
+// and a run that honoured it would never end or would throw bodies out of the world.
+inline constexpr double kScriptMaxSeconds = 3600;
+inline constexpr double kScriptMaxCoordinate = 10000;
+
 struct ScriptParse {
     std::vector<PointerEvent> events;
     std::string error;  // "line 7: ..." when the text is not a valid script
@@ -18,6 +25,8 @@ struct ScriptParse {
 };
 
 ScriptParse parsePointerScript(std::string_view text);
+// Times and positions are written with every digit they need to read back bit for bit,
+// so a recording replays each event in the frame it was made in.
 std::string formatPointerScript(const std::vector<PointerEvent>& events);
 
 }  // namespace engine::input

@@ -99,7 +99,7 @@ float Body::angularVelocity() const {
 
 void Body::setAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    if (b2_) b2_->SetAngularVelocity(degreesPerSecond * kDegreesToRadians);
+    if (b2_) b2_->SetAngularVelocity(detail::toB2Radians(degreesPerSecond));
 }
 
 void Body::addForce(Vec2 force) {

@@ -80,9 +80,9 @@ void PhysicsWorld::ensureCreated(Body& body) {
     b2BodyDef def;
     def.type = toB2(body.type_);
     def.position = detail::toB2(node.position().xy());
-    def.angle = node.rotation() * kDegreesToRadians;
+    def.angle = detail::toB2Radians(node.rotation());
     def.linearVelocity = detail::toB2(body.velocity_);
-    def.angularVelocity = body.angularVelocity_ * kDegreesToRadians;
+    def.angularVelocity = detail::toB2Radians(body.angularVelocity_);
     def.linearDamping = body.linearDamping_;
     def.angularDamping = body.angularDamping_;
     def.allowSleep = body.sleepingAllowed_;
@@ -113,7 +113,7 @@ void PhysicsWorld::updateSimulated(Body& body) {
     if (want) {
         Node& node = body.node();
         body.b2_->SetTransform(detail::toB2(node.position().xy()),
-                               node.rotation() * kDegreesToRadians);
+                               detail::toB2Radians(node.rotation()));
         body.b2_->SetEnabled(true);
         track(body);
     } else {
@@ -167,7 +167,7 @@ void PhysicsWorld::changeType(Body& body, BodyType type) {
 }
 
 void PhysicsWorld::teleport(Body& body, Vec2 position, float degrees) {
-    body.b2_->SetTransform(detail::toB2(position), degrees * kDegreesToRadians);
+    body.b2_->SetTransform(detail::toB2(position), detail::toB2Radians(degrees));
     if (body.type_ == BodyType::Dynamic) body.b2_->SetAwake(true);
     detail::writePose(body.node(), position, degrees);
     if (body.slot_ == Body::kNoSlot) return;
@@ -363,7 +363,7 @@ detail::Anchor& PhysicsWorld::acquireAnchor(Node& node) {
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position = detail::toB2(node.position().xy());
-        def.angle = node.rotation() * kDegreesToRadians;
+        def.angle = detail::toB2Radians(node.rotation());
         anchor->node = &node;
         anchor->b2 = world_->CreateBody(&def);
         anchor->users = 0;

@@ -148,7 +148,7 @@ void PhysicsWorld::followNodes(float dt) {
         Vec2 p = f.node->position().xy();
         float r = f.node->rotation();
         if (p == f.seenPosition && r == f.seenRotation) continue;
-        f.b2->SetTransform(toB2(p), r * kDegreesToRadians);
+        f.b2->SetTransform(toB2(p), detail::toB2Radians(r));
         f.seenPosition = p;
         f.seenRotation = r;
     }
@@ -163,7 +163,7 @@ void PhysicsWorld::followNodes(float dt) {
         f.seenPosition = p;
         f.seenRotation = r;
         if (distance(p, from) > kLongestDrive || std::fabs(turn) > kWidestTurn) {
-            f.b2->SetTransform(toB2(p), r * kDegreesToRadians);
+            f.b2->SetTransform(toB2(p), detail::toB2Radians(r));
             continue;
         }
         f.b2->SetLinearVelocity(toB2((p - from) / dt));
@@ -200,7 +200,7 @@ void PhysicsWorld::syncKinematics() {
         if (b.driven_) {
             b.driven_ = false;
             f.b2->SetLinearVelocity(toB2(b.velocity_));
-            f.b2->SetAngularVelocity(b.angularVelocity_ * kDegreesToRadians);
+            f.b2->SetAngularVelocity(detail::toB2Radians(b.angularVelocity_));
         }
         if (!moving) continue;
         detail::writePose(*f.node, fromB2(f.b2->GetPosition()),

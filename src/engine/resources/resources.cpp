@@ -112,9 +112,34 @@ std::optional<nlohmann::json> Resources::loadJson(std::string_view path) const {
     try {
         return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
+        noteBadData();
         log_.error("malformed JSON in resource \"" + std::string(path) + "\": " + e.what());
-        return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        noteBadData();
+        std::string place = placeOfBadNumber(*text, e.what());
+        log_.error("malformed JSON in resource \"" + std::string(path) + "\"" +
+                   (place.empty() ? "" : " at " + place) + ": " + e.what());
     }
+    return std::nullopt;
+}
+
+std::string placeOfBadNumber(std::string_view text, std::string_view message) {
+    size_t open = message.find('\'');
+    size_t close = open == std::string_view::npos ? open : message.find('\'', open + 1);
+    if (close == std::string_view::npos || close == open + 1) return "";
+    std::string_view number = message.substr(open + 1, close - open - 1);
+    size_t at = text.find(number);
+    if (at == std::string_view::npos) return "";
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 }  // namespace engine

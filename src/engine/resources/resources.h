@@ -39,9 +39,15 @@ class Resources {
     // How many lookups resolve() has reported as missing or refused so far. A normal run
     // reports none, so runs that check the shipped data compare this before and after.
     size_t missingCount() const { return missing_.load(std::memory_order_relaxed); }
+    // How many problems with the content of files (malformed JSON, values out of range,
+    // entries refused by the scene builder) have been reported so far; a level whose load
+    // adds any is broken data.
+    size_t badDataCount() const { return badData_.load(std::memory_order_relaxed); }
+    void noteBadData() const { badData_.fetch_add(1, std::memory_order_relaxed); }
 
     std::optional<std::string> loadText(std::string_view path) const;
-    // Parsed JSON; a parse error is logged with the file and position.
+    // Parsed JSON; a parse error (or a number too large for a double) is logged with the
+    // file and position, never thrown.
     std::optional<nlohmann::json> loadJson(std::string_view path) const;
 
   private:
@@ -53,7 +59,13 @@ class Resources {
     std::filesystem::path canonicalRoot_;
     Logger& log_;
     mutable std::atomic<size_t> missing_{0};
+    mutable std::atomic<size_t> badData_{0};
 };
+
+// nlohmann reports a number it cannot hold ("number overflow parsing '1e999'") without a
+// position. This finds the number's first appearance in the text: "line 3, column 14",
+// or "" when the message names no number.
+std::string placeOfBadNumber(std::string_view text, std::string_view message);
 
 // Loads a kind of resource (sprites, clips, materials) once per path and keeps it.
 // A failure is remembered too, so a missing file is reported once, not every frame.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -22,9 +23,10 @@ namespace {
 constexpr int kIntKind = 1;
 constexpr int kTextKind = 2;
 
-// Enough to ride out another connection's checkpoint, short enough that a lock held by a
-// second copy of the game shows up as a failed save rather than a frozen frame.
-constexpr int kBusyTimeoutMs = 200;
+// Opening may wait this long to ride out another connection's checkpoint. A frame's commit
+// never waits: a lock held by another program leaves the changes pending for a later frame
+// instead of freezing this one.
+constexpr int kOpenBusyTimeoutMs = 200;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings("
@@ -56,6 +58,54 @@ fs::path withSuffix(const fs::path& path, std::string_view suffix) {
 bool somethingAt(const fs::path& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
+}
+
+// What the path is, for a message saying why it is left alone.
+std::string kindOf(const fs::file_status& status) {
+    switch (status.type()) {
+        case fs::file_type::directory:
+            return "a folder";
+        case fs::file_type::character:
+            return "a character device";
+        case fs::file_type::block:
+            return "a block device";
+        case fs::file_type::fifo:
+            return "a named pipe";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::symlink:
+            return "a symbolic link";
+        default:
+            return "not a regular file";
+    }
+}
+
+// Only a regular file of our own kind is ever renamed: moving a link would leave whatever
+// it points at in place and put a new file where the link was.
+std::optional<std::string> whyNotMovable(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status own = fs::symlink_status(path, ec);
+    if (!fs::exists(own) || fs::is_regular_file(own)) return std::nullopt;
+    return quoted(path) + " is " + kindOf(own);
+}
+
+// A file: URI for the path, so that query parameters can be added; characters that mean
+// something in a URI are escaped.
+std::string fileUri(const fs::path& path, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xf];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
 }
 
 std::string asideStamp(const DateTime& t) {
@@ -146,6 +196,16 @@ namespace {
 // Renames `file` and its companions aside under one new name, so they can still be opened
 // together. Either everything moves or, as far as the file system lets us, nothing does.
 std::optional<fs::path> moveAside(const fs::path& file, const DateTime& now, std::string& error) {
+    if (auto why = whyNotMovable(file)) {
+        error = *why;
+        return std::nullopt;
+    }
+    for (auto suffix : kCompanionSuffixes) {
+        if (auto why = whyNotMovable(withSuffix(file, suffix))) {
+            error = *why;
+            return std::nullopt;
+        }
+    }
     const std::string base = file.filename().string() + ".corrupt-" + asideStamp(now);
     fs::path target;
     for (int n = 1; n <= kMaxAsideAttempts && target.empty(); ++n) {
@@ -191,9 +251,11 @@ std::optional<fs::path> moveAside(const fs::path& file, const DateTime& now, std
 }  // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file, Logger& log,
-                                                       const Clock& clock) {
+                                                       const Clock& clock, Access access) {
     std::unique_ptr<SettingsStore> store(new SettingsStore(log));
-    store->openOnDisk(file, clock);
+    store->openOnDisk(file, clock, access);
+    // From here on a commit never waits for a lock; see commitWaiting().
+    if (store->db_) sqlite3_busy_timeout(store->db_.get(), 0);
     return store;
 }
 
@@ -205,18 +267,22 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory(Logger& log) {
 
 SettingsStore::~SettingsStore() {
     try {
-        if (!commit()) {
+        std::string failure;
+        if (!commitWaiting(closeWait_, failure)) {
             log_.error("settings: closing with " + std::to_string(pending_.size()) +
-                       " unsaved change(s); they are lost");
+                       " unsaved change(s) after waiting " + std::to_string(closeWait_.count()) +
+                       " ms to save them to " + (file_.empty() ? "memory" : quoted(file_)) + " (" +
+                       failure + "); they are lost");
         }
     } catch (...) {
         // Running out of memory while shutting down; nothing sensible left to report with.
     }
 }
 
-void SettingsStore::openOnDisk(const fs::path& file, const Clock& clock) {
+void SettingsStore::openOnDisk(const fs::path& file, const Clock& clock, Access access) {
     std::error_code ec;
-    if (const fs::path parent = file.parent_path(); !parent.empty()) {
+    if (const fs::path parent = file.parent_path();
+        !parent.empty() && access == Access::ReadWrite) {
         fs::create_directories(parent, ec);
         if (ec) {
             useMemoryOnly(file, "its folder cannot be created (" + ec.message() + ")");
@@ -224,20 +290,46 @@ void SettingsStore::openOnDisk(const fs::path& file, const Clock& clock) {
         }
     }
 
+    // Through links, as SQLite would open it. A device, a folder or a link to one is
+    // somebody else's: it is neither opened, nor renamed, nor replaced.
     const fs::file_status status = fs::status(file, ec);
-    if (fs::is_directory(status)) {
-        // Someone's folder is not ours to rename.
-        useMemoryOnly(file, "a folder of that name is in the way");
+    const fs::file_status own = fs::symlink_status(file, ec);
+    const std::string link = fs::is_symlink(own) ? "a symbolic link to " : "";
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        useMemoryOnly(
+            file, "it is " + link + kindOf(status) + ", not a regular file; it is left as it is");
+        return;
+    }
+    if (fs::is_symlink(own) && !fs::exists(status)) {
+        useMemoryOnly(file, "it is a symbolic link to nothing; it is left as it is");
+        return;
+    }
+    if (access == Access::ReadOnly) {
+        if (!fs::exists(status)) {
+            useMemoryOnly(file, "it does not exist and may not be created");
+        } else if (auto problem = adoptReadOnly(file, "is opened for reading only")) {
+            useMemoryOnly(file, "it " + problem->description);
+        }
         return;
     }
     if (fs::exists(status)) {
         auto problem = adoptExisting(file);
+        if (!problem && sqlite3_db_readonly(db_.get(), "main") == 1) {
+            // SQLite quietly opens a write-protected file for reading only; every commit
+            // would then fail. The values are already read, so only the connection goes.
+            closeKeepingValues();
+            continueReadOnly(file, "cannot be written (it is read-only)");
+            return;
+        }
         if (!problem) {
             file_ = file;
             return;
         }
         if (!problem->fileIsBad) {
-            useMemoryOnly(file, "it " + problem->description);
+            // Locked, write-protected or on a full disk: the bytes are fine, so the player
+            // still gets their progress, read without writing.
+            if (auto unreadable = adoptReadOnly(file, problem->description))
+                useMemoryOnly(file, "it " + problem->description);
             return;
         }
         std::string moveError;
@@ -273,7 +365,7 @@ std::optional<SettingsStore::OpenProblem> SettingsStore::adoptExisting(const fs:
         dropConnection();
         return problem;
     }
-    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_.get(), kOpenBusyTimeoutMs);
     // Until the file has passed inspection, closing must not fold its log back into it: a
     // file that ends up moved aside keeps exactly the bytes it was found with.
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
@@ -288,6 +380,49 @@ std::optional<SettingsStore::OpenProblem> SettingsStore::adoptExisting(const fs:
         return problem;
     }
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
+    return std::nullopt;
+}
+
+std::optional<SettingsStore::OpenProblem> SettingsStore::adoptReadOnly(const fs::path& file,
+                                                                       std::string_view why) {
+    // A lock or a log index that cannot be made (a read-only folder) stops the ordinary
+    // read; the second try reads the file as it is on disk and ignores both.
+    auto problem = loadReadOnly(file, false);
+    if (problem && loadReadOnly(file, true)) return problem;
+    continueReadOnly(file, why);
+    return std::nullopt;
+}
+
+void SettingsStore::continueReadOnly(const fs::path& file, std::string_view why) {
+    file_.clear();
+    readOnly_ = true;
+    log_.error("settings: save file " + quoted(file) + " " + std::string(why) +
+               "; its progress was read, but progress will not be kept this session");
+    openMemoryDatabase();
+}
+
+std::optional<SettingsStore::OpenProblem> SettingsStore::loadReadOnly(const fs::path& file,
+                                                                      bool ignoreLocks) {
+    saved_.clear();
+    sqlite3* raw = nullptr;
+    const std::string uri = fileUri(file, ignoreLocks ? "immutable=1" : "mode=ro");
+    const int rc =
+        sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    db_.reset(raw);
+    std::optional<OpenProblem> problem;
+    if (rc != SQLITE_OK) problem = problemFrom(rc, db_.get());
+    bool tableExists = false;
+    if (!problem) {
+        sqlite3_busy_timeout(db_.get(), kOpenBusyTimeoutMs);
+        problem = checkIntegrity();
+    }
+    if (!problem) problem = checkShape(tableExists);
+    if (!problem && tableExists) problem = loadAll(file);
+    if (problem) {
+        dropConnection();
+        return problem;
+    }
+    closeKeepingValues();
     return std::nullopt;
 }
 
@@ -322,14 +457,14 @@ void SettingsStore::openMemoryDatabase() {
     db_.reset(raw);
     if (rc != SQLITE_OK || prepareConnection({})) {
         // Only a failed allocation gets here. The maps alone still carry the session.
-        dropConnection();
+        closeKeepingValues();
         log_.warning("settings: in-memory database unavailable; keeping settings in plain memory");
     }
 }
 
 std::optional<SettingsStore::OpenProblem> SettingsStore::prepareConnection(const fs::path& file) {
     sqlite3* db = db_.get();
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
 
     if (!file.empty()) {
         // WAL with synchronous=NORMAL makes a finished commit survive the process being
@@ -376,9 +511,10 @@ std::optional<SettingsStore::OpenProblem> SettingsStore::checkHeader(const fs::p
     in.read(header, static_cast<std::streamsize>(sizeof header));
     const auto got = static_cast<size_t>(in.gcount());
     if (!in && !in.eof()) {
+        // Not the bytes' fault: a permission or a failing disk is not cured by renaming.
         return OpenProblem{
             "cannot be read (" + std::error_code(errno, std::generic_category()).message() + ")",
-            true};
+            false};
     }
     // An empty file is a database with nothing in it yet.
     if (got == 0 || std::string_view(header, got) == kMagic) return std::nullopt;
@@ -512,10 +648,14 @@ std::optional<SettingsStore::OpenProblem> SettingsStore::loadAll(const fs::path&
 }
 
 void SettingsStore::dropConnection() {
+    closeKeepingValues();
+    saved_.clear();
+}
+
+void SettingsStore::closeKeepingValues() {
     for (Statement* statement : {&begin_, &commit_, &rollback_, &upsert_, &erase_})
         statement->reset();
     db_.reset();
-    saved_.clear();
 }
 
 const SettingsStore::Value* SettingsStore::lookup(std::string_view key) const {
@@ -569,14 +709,26 @@ void SettingsStore::stage(std::string_view key, std::optional<Value> value) {
 }
 
 bool SettingsStore::commit() {
+    std::string failure;
+    if (tryCommit(failure)) return true;
+    reportCommitFailure(failure);
+    return false;
+}
+
+bool SettingsStore::commitWaiting(std::chrono::milliseconds limit, std::string& failure) {
     if (pending_.empty()) return true;
-    if (db_) {
-        std::string failure;
-        if (!writePending(failure)) {
-            reportCommitFailure(failure);
-            return false;
-        }
-    }
+    constexpr auto kLongest = std::chrono::milliseconds(std::numeric_limits<int>::max());
+    const int waitMs =
+        static_cast<int>(std::clamp(limit, std::chrono::milliseconds(0), kLongest).count());
+    if (db_) sqlite3_busy_timeout(db_.get(), waitMs);
+    const bool ok = tryCommit(failure);
+    if (db_) sqlite3_busy_timeout(db_.get(), 0);
+    return ok;
+}
+
+bool SettingsStore::tryCommit(std::string& failure) {
+    if (pending_.empty()) return true;
+    if (db_ && !writePending(failure)) return false;
     for (auto& [key, value] : pending_) {
         if (value) {
             saved_.insert_or_assign(key, std::move(*value));

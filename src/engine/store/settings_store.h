@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,21 +28,40 @@ namespace engine {
 // changes costs nothing.
 //
 // A save file that cannot be used is never a reason to stop the game or to lose the
-// player's data: it is renamed aside for a human to look at and play goes on with a
-// fresh file (or, if even that is impossible, with memory only).
+// player's data: a damaged regular file is renamed aside for a human to look at and play
+// goes on with a fresh file (or, if even that is impossible, with memory only). Anything
+// that is not a regular file (a device, a folder, a link to either) is never touched.
+// A file that can be read but not written (read-only, or locked by another program when
+// the game starts) is read, so the player sees their progress, and the session runs on
+// in memory.
+//
+// A commit never waits for another program's lock: the changes stay pending and a later
+// frame writes them. Only the last commit, when the store closes, waits a bounded time.
 //
 // Not thread-safe; the game touches it from the main thread only.
 class SettingsStore {
   public:
-    // Never throws for a bad or unreachable file; see movedAside() and file().
+    enum class Access {
+        ReadWrite,
+        // Read the file and never write, rename or create anything. What the store falls
+        // back to for a file it cannot write; asking for it directly lets the behaviour be
+        // seen where file permissions do not apply (as root).
+        ReadOnly,
+    };
+
+    // How long closing waits for another program's lock before the last changes are lost.
+    static constexpr std::chrono::milliseconds kDefaultCloseWait{5000};
+
+    // Never throws for a bad or unreachable file; see movedAside(), readOnly() and file().
     static std::unique_ptr<SettingsStore> openFile(const std::filesystem::path& file, Logger& log,
-                                                   const Clock& clock);
+                                                   const Clock& clock,
+                                                   Access access = Access::ReadWrite);
     // Same behaviour with nothing on disk.
     static std::unique_ptr<SettingsStore> inMemory(Logger& log);
 
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
-    // Commits what is pending, then closes.
+    // Commits what is pending, waiting up to closeWait() for a lock, then closes.
     ~SettingsStore();
 
     // The fallback is returned when the key is absent or holds the other kind of value.
@@ -53,15 +73,23 @@ class SettingsStore {
     void setText(std::string_view key, std::string_view value);
     void remove(std::string_view key);
 
-    // Writes every pending change in one transaction. On failure the changes stay pending
-    // so the next call retries them; returns false and logs why.
+    // Writes every pending change in one transaction, without waiting for a lock another
+    // program holds. On failure the changes stay pending so the next call retries them;
+    // returns false and logs why (once per kind of failure).
     bool commit();
+    // The same, but waits up to `limit` for a lock. Returns false with the changes still
+    // pending and `failure` saying why; logs nothing.
+    bool commitWaiting(std::chrono::milliseconds limit, std::string& failure);
+    std::chrono::milliseconds closeWait() const { return closeWait_; }
+    void setCloseWait(std::chrono::milliseconds wait) { closeWait_ = wait; }
     size_t pendingCount() const { return pending_.size(); }
     // Commits that actually wrote something.
     uint64_t committedTransactions() const { return transactions_; }
 
-    // The file backing the store; empty when it lives in memory only.
+    // The file the store writes to; empty when it lives in memory only.
     const std::filesystem::path& file() const { return file_; }
+    // Set when the values were read from a save file that this session does not write.
+    bool readOnly() const { return readOnly_; }
     // Set when an unusable file was found at open and renamed aside.
     bool movedAside() const { return !movedAsidePath_.empty(); }
     std::filesystem::path movedAsidePath() const { return movedAsidePath_; }
@@ -88,8 +116,14 @@ class SettingsStore {
     explicit SettingsStore(Logger& log) : log_(log) {}
     static OpenProblem problemFrom(int rc, sqlite3* db);
 
-    void openOnDisk(const std::filesystem::path& file, const Clock& clock);
+    void openOnDisk(const std::filesystem::path& file, const Clock& clock, Access access);
     std::optional<OpenProblem> adoptExisting(const std::filesystem::path& file);
+    // Loads the values of a file that cannot be written and carries on in memory; says why
+    // when even reading failed.
+    std::optional<OpenProblem> adoptReadOnly(const std::filesystem::path& file,
+                                             std::string_view why);
+    std::optional<OpenProblem> loadReadOnly(const std::filesystem::path& file, bool ignoreLocks);
+    void continueReadOnly(const std::filesystem::path& file, std::string_view why);
     std::optional<std::string> createFresh(const std::filesystem::path& file);
     void useMemoryOnly(const std::filesystem::path& intended, std::string_view reason);
     void openMemoryDatabase();
@@ -104,15 +138,20 @@ class SettingsStore {
     std::optional<OpenProblem> checkShape(bool& tableExists);
     std::optional<OpenProblem> loadAll(const std::filesystem::path& file);
     void dropConnection();
+    // Closes the database but keeps the values read from it.
+    void closeKeepingValues();
 
     void stage(std::string_view key, std::optional<Value> value);
     const Value* lookup(std::string_view key) const;
+    bool tryCommit(std::string& failure);
     bool writePending(std::string& failure);
     void reportCommitFailure(const std::string& failure);
 
     Logger& log_;
     std::filesystem::path file_;
     std::filesystem::path movedAsidePath_;
+    bool readOnly_ = false;
+    std::chrono::milliseconds closeWait_ = kDefaultCloseWait;
 
     // Declared before the statements so it outlives them on destruction.
     Database db_;

@@ -1,6 +1,9 @@
 #include "game/config/conf.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/platform/log.h"
@@ -16,10 +19,15 @@ std::map<int, ServerBase::Config::Level> Conf::Level;
 std::map<int, ServerBase::Config::Section> Conf::Section;
 std::map<int, ServerBase::Config::Sign> Conf::Sign;
 
+std::map<int, std::string> Conf::levelProblems_;
 bool Conf::failed_ = false;
 std::string Conf::lastError_;
 
 namespace {
+
+// Global rows the game divides by or waits on.
+constexpr int kMaxEnergyId = 10;
+constexpr int kSecondsPerEnergyId = 12;
 
 struct Position {
     std::size_t line = 1;
@@ -83,8 +91,50 @@ void Conf::Reset() {
     Level.clear();
     Section.clear();
     Sign.clear();
+    levelProblems_.clear();
     failed_ = false;
     lastError_.clear();
+}
+
+std::string Conf::LevelProblem(int id) {
+    auto it = levelProblems_.find(id);
+    return it == levelProblems_.end() ? std::string() : it->second;
+}
+
+std::string Conf::RowError(const nlohmann::json&, const ServerBase::Config::Global& record) {
+    // The refill interval divides the time waited, and a maximum of none would never let
+    // a level start.
+    if (record.ID != kSecondsPerEnergyId && record.ID != kMaxEnergyId) return {};
+    const std::string& text = record.value;
+    char* end = nullptr;
+    errno = 0;
+    long number = std::strtol(text.c_str(), &end, 10);
+    bool whole = !text.empty() && errno == 0 && end != text.c_str() &&
+                 std::all_of(static_cast<const char*>(end), text.c_str() + text.size(),
+                             [](char c) { return c == ' '; });
+    if (whole && number >= 1 && number <= std::numeric_limits<int>::max()) return {};
+    return std::string("member \"value\" is \"") + text + "\"; global " +
+           std::to_string(record.ID) +
+           (record.ID == kSecondsPerEnergyId ? " (seconds per energy point)" : " (most energy)") +
+           " must be a whole number of at least 1";
+}
+
+void Conf::NoteRow(const std::string& where, const nlohmann::json& row,
+                   const ServerBase::Config::Level& record) {
+    for (auto [name, value] :
+         {std::pair{"levelGoal", record.levelGoal}, std::pair{"coefficient", record.coefficient}}) {
+        std::string wrong;
+        if (!row.contains(name)) {
+            wrong = "has no member \"" + std::string(name) + "\"";
+        } else if (value < 1) {
+            wrong = "member \"" + std::string(name) + "\" is " + std::to_string(value);
+        }
+        if (wrong.empty()) continue;
+        levelProblems_[record.ID] =
+            where + " (level " + std::to_string(record.ID) + "): " + wrong + "; a level needs " +
+            (std::string(name) == "levelGoal" ? "a goal" : "an ink coefficient") + " of at least 1";
+        return;
+    }
 }
 
 std::optional<nlohmann::json> Conf::OpenTable(const engine::Resources& resources,
@@ -138,6 +188,12 @@ std::optional<nlohmann::json> Conf::OpenTable(const engine::Resources& resources
         Position at = PositionIn(*original, offset);
         Fail(resources, label + ": not valid JSON near line " + std::to_string(at.line) +
                             ", column " + std::to_string(at.column) + ": " + ParseProblem(e));
+        return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double (1e999), which the parser reports without a place.
+        std::string place = engine::placeOfBadNumber(*original, e.what());
+        Fail(resources, label + ": not valid JSON" + (place.empty() ? "" : " near " + place) +
+                            ": " + e.what());
         return std::nullopt;
     }
     if (!rows.is_array()) {

@@ -53,6 +53,12 @@ class Conf {
     // Room for tables that only some builds ship.
     static bool InitConfSettingsExt();
 
+    // Why the Level row cannot make a playable level, or "" when it can (or is not there):
+    // a goal or an ink coefficient missing, zero or negative. Such a row still loads, so
+    // that every other level stays playable; starting this one is refused with the report,
+    // which names the file, the row and the field.
+    static std::string LevelProblem(int id);
+
     static bool LoadFailed();
     // The report of the last failed load; empty when none failed.
     static const std::string& LastError();
@@ -72,7 +78,21 @@ class Conf {
     // "a string", "a floating-point number", ... for the reports.
     static std::string Describe(const nlohmann::json& value);
     static void Fail(const engine::Resources& resources, std::string message);
+    // Values that would break the game however the rest is played (an energy refill of
+    // 0 seconds): "" or what fails the whole table.
+    template <typename T>
+    static std::string RowError(const nlohmann::json&, const T&) {
+        return {};
+    }
+    static std::string RowError(const nlohmann::json& row,
+                                const ServerBase::Config::Global& record);
+    // Rows that load but cannot be played; where names the file and the row.
+    template <typename T>
+    static void NoteRow(const std::string&, const nlohmann::json&, const T&) {}
+    static void NoteRow(const std::string& where, const nlohmann::json& row,
+                        const ServerBase::Config::Level& record);
 
+    static std::map<int, std::string> levelProblems_;
     static bool failed_;
     static std::string lastError_;
 };
@@ -101,14 +121,16 @@ bool Conf::ReadConfig(const engine::Resources& resources, const std::string& nam
     std::vector<T> records(rows->size());
     for (std::size_t i = 0; i < rows->size(); ++i) {
         std::string problem = MapRecord((*rows)[i], records[i]);
+        if (problem.empty()) problem = RowError((*rows)[i], records[i]);
         if (!problem.empty()) {
             Fail(resources, label + ": element " + std::to_string(i) + ": " + problem);
             return false;
         }
     }
-    for (T& record : records) {
-        const int key = record.ID;
-        dict.try_emplace(key, std::move(record));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int key = records[i].ID;
+        auto [row, added] = dict.try_emplace(key, std::move(records[i]));
+        if (added) NoteRow(label + ": element " + std::to_string(i), (*rows)[i], row->second);
     }
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,16 +13,60 @@
 #include "engine/physics/body.h"
 #include "engine/platform/log.h"
 
+namespace {
+
+// The field as a double within [low, high], or the fallback when absent; throws naming the
+// field and its value otherwise (the scene builder reports it with the file and object).
+double number(const nlohmann::json& data, const char* key, double fallback, double low,
+              double high) {
+    auto v = data.find(key);
+    if (v == data.end()) return fallback;
+    if (!v->is_number())
+        throw std::invalid_argument(std::string("\"") + key + "\" must be a number");
+    double d = v->get<double>();
+    if (!std::isfinite(d) || d < low || d > high) {
+        std::ostringstream text;
+        text << "\"" << key << "\" is " << v->dump() << ", outside " << low << " to " << high;
+        throw std::invalid_argument(text.str());
+    }
+    return d;
+}
+
+double coordinate(const nlohmann::json& list, size_t index, const char* key, double limit) {
+    const nlohmann::json& e = list[index];
+    if (!e.is_number()) throw std::invalid_argument(std::string("\"") + key + "\" must be [x, y]");
+    double d = e.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > limit) {
+        std::ostringstream text;
+        text << "\"" << key << "\" holds " << e.dump() << ", beyond the limit of " << limit;
+        throw std::invalid_argument(text.str());
+    }
+    return d;
+}
+
+}  // namespace
+
 void WaterFill::configure(const nlohmann::json& data) {
     Component::configure(data);
-    count = data.value("count", count);
-    radius = data.value("radius", radius);
-    innerRadius = data.value("innerRadius", innerRadius);
-    particleTemplate = data.value("template", particleTemplate);
-    if (auto c = data.find("center"); c != data.end() && c->is_array() && c->size() == 2 &&
-                                      (*c)[0].is_number() && (*c)[1].is_number()) {
-        center = {(*c)[0].get<float>(), (*c)[1].get<float>()};
+    // Everything is checked before anything is kept, so a refused entry changes nothing.
+    double newCount = number(data, "count", count, 0, kMaxCount);
+    if (newCount != std::floor(newCount)) {
+        throw std::invalid_argument("\"count\" must be a whole number, not " +
+                                    data["count"].dump());
     }
+    double newRadius = number(data, "radius", radius, kMinRadius, kMaxReach);
+    double newInner = number(data, "innerRadius", innerRadius, 0, kMaxReach);
+    engine::Vec2 newCenter = center;
+    if (auto c = data.find("center"); c != data.end() && c->is_array() && c->size() == 2) {
+        newCenter = {static_cast<float>(coordinate(*c, 0, "center", kMaxReach)),
+                     static_cast<float>(coordinate(*c, 1, "center", kMaxReach))};
+    }
+    std::string newTemplate = data.value("template", particleTemplate);
+    count = static_cast<int>(newCount);
+    radius = static_cast<float>(newRadius);
+    innerRadius = static_cast<float>(newInner);
+    center = newCenter;
+    particleTemplate = std::move(newTemplate);
 }
 
 std::vector<engine::Vec2> WaterFill::Layout(int count, float radius, float inner) {

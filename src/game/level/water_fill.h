@@ -14,12 +14,20 @@
 //
 // JSON: "count" (50), "radius" (0.06, of one particle), "template"
 // ("Prefabs/Level/WaterParticle"), "innerRadius" (0.83, of the bubble), "center" ([0, 0],
-// the bubble's centre in the tap's space).
+// the bubble's centre in the tap's space). A count beyond kMaxCount, a radius below
+// kMinRadius or a number that is not finite is refused with the field and its value, and
+// the fill keeps what it had (docs/levels.md, "Limits").
 class WaterFill : public engine::Component {
   public:
     static constexpr const char* kTemplate = "Prefabs/Level/WaterParticle";
     // Gap between neighbours, as a fraction of the diameter, so they start apart.
     static constexpr float kGap = 0.02f;
+    // Far more than any level needs, and still a simulation that keeps pace.
+    static constexpr int kMaxCount = 1000;
+    // Smaller particles tunnel through thin walls and fall below Box2D's own slop.
+    static constexpr float kMinRadius = 0.01f;
+    // The bubble's size and centre, in world units either way.
+    static constexpr float kMaxReach = 100.0f;
 
     int count = 50;
     float radius = 0.06f;

@@ -83,12 +83,90 @@ TEST(PointerScript, RejectsBadLinesWithTheirNumber) {
                           Case{"soon down 1 1\n", "line 1: expected a time"},
                           Case{"0.5 down 1 1\n0.2 up 1 1\n", "line 2: times must not go backwards"},
                           Case{"0 down 1 1 1\n", "line 1: unexpected \"1\""},
-                          Case{"-1 down 0 0\n", "line 1: expected a time"}}) {
+                          Case{"-1 down 0 0\n", "line 1: expected a time"},
+                          Case{"inf down 0 0\n", "line 1: expected a time"},
+                          Case{"0 down nan 0\n", "line 1: expected two numbers"},
+                          Case{"0 down 1 1\n1e9 up 1 1\n", "line 2: the time 1e9 is past"},
+                          Case{"3600.5 down 0 0\n", "line 1: the time 3600.5 is past"},
+                          Case{"0 down 1e30 0\n", "line 1: the position 1e30 is out of range"},
+                          Case{"0 down 0 -10000.01\n", "line 1: the position -10000.01 is out"},
+                          Case{"0 down 1e999 0\n", "line 1: expected two numbers"}}) {
         auto parsed = engine::input::parsePointerScript(c.text);
         EXPECT_FALSE(parsed.ok()) << c.text;
         EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
         EXPECT_TRUE(parsed.events.empty());
     }
+}
+
+TEST(PointerScript, TheBoundsThemselvesAreAllowed) {
+    auto parsed = engine::input::parsePointerScript("0 down -10000 10000\n3600 up 10000 -10000\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.events.size(), 2u);
+}
+
+TEST(PointerScript, FormatReadsBackBitForBit) {
+    // Frame times and positions that no short decimal holds.
+    std::vector<PointerEvent> events{{1.0 / 60, PointerAction::Down, {0.1f, -1.0f / 3}},
+                                     {7.0 / 60 + 1e-12, PointerAction::Move, {1e-7f, 9999.99f}},
+                                     {2.0 / 3, PointerAction::Up, {-2.3035231f, 0}}};
+    auto parsed = engine::input::parsePointerScript(engine::input::formatPointerScript(events));
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    ASSERT_EQ(parsed.events.size(), 3u);
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(parsed.events[i].time, events[i].time);
+        EXPECT_EQ(parsed.events[i].position, events[i].position);
+    }
+}
+
+// The pointer as components see it, frame by frame.
+struct Seen {
+    bool pressed, held, released;
+    Vec2 world;
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> playAndWatch(std::vector<PointerEvent> script,
+                               std::vector<PointerEvent>* record) {
+    TestWorld t;
+    InputSystem input;
+    HundredToOne mapper;
+    input.setMapper(&mapper);
+    t.world->addSystem(&input);
+    input.keepHistory(true);
+    t.frames(7);  // the level's start-up: recordings are timed from where play began
+    double origin = t.world->time().time;
+    input.restartHistory(origin);
+    for (auto& e : script) e.time += origin;
+    input.play(std::move(script), true);
+    std::vector<Seen> seen;
+    for (int i = 0; i < 90; ++i) {
+        t.frames(1);
+        const auto& p = input.pointer();
+        seen.push_back({p.pressed, p.held, p.released, p.world});
+    }
+    if (record) *record = input.history();
+    t.world->removeSystem(&input);
+    return seen;
+}
+
+TEST(PointerScript, ARecordingReplaysEveryEventInTheFrameItCameIn) {
+    // Input as a hand gives it: times off the frame grid, positions the camera mapping
+    // does not give back exactly.
+    std::vector<PointerEvent> live;
+    double time = 0.017;
+    for (int i = 0; i < 40; ++i) {
+        auto action = i == 0    ? PointerAction::Down
+                      : i == 39 ? PointerAction::Up
+                                : PointerAction::Move;
+        live.push_back({time, action, {0.1234567f * i - 2.3f, -0.0987654f * i}});
+        time += 0.0131 + 0.006 * (i % 3);
+    }
+    std::vector<PointerEvent> recorded;
+    auto first = playAndWatch(live, &recorded);
+    ASSERT_EQ(recorded.size(), live.size());
+    auto replay = engine::input::parsePointerScript(engine::input::formatPointerScript(recorded));
+    ASSERT_TRUE(replay.ok()) << replay.error;
+    EXPECT_EQ(playAndWatch(replay.events, nullptr), first);
 }
 
 TEST(PointerScript, FormatReadsBack) {

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include "temp_dir.h"
@@ -112,10 +113,35 @@ class RawDb {
     sqlite3* db_ = nullptr;
 };
 
+// What a folder holds, by name: the kind of each entry (links not followed), the target
+// of each link and a digest of each file's bytes, to show that nothing was renamed or
+// replaced.
+std::map<std::string, std::string> listing(const fs::path& dir) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const fs::file_status own = fs::symlink_status(entry.path());
+        std::string what = std::to_string(static_cast<int>(own.type()));
+        if (fs::is_symlink(own)) what += " -> " + fs::read_symlink(entry.path()).string();
+        if (fs::is_regular_file(own))
+            what += " bytes " + std::to_string(std::hash<std::string>{}(readBytes(entry.path())));
+        entries[entry.path().filename().string()] = what;
+    }
+    return entries;
+}
+
 class SettingsStoreTest : public ::testing::Test {
   protected:
-    std::unique_ptr<SettingsStore> open(const fs::path& file) {
-        return SettingsStore::openFile(file, log_, clock_);
+    std::unique_ptr<SettingsStore> open(
+        const fs::path& file, SettingsStore::Access access = SettingsStore::Access::ReadWrite) {
+        return SettingsStore::openFile(file, log_, clock_, access);
+    }
+
+    // A save the game could have left: a few values, closed cleanly.
+    void makeSave(const fs::path& file) {
+        auto store = open(file);
+        store->setInt("coins", 777);
+        store->setText("scene", "forest-3");
+        ASSERT_TRUE(store->commit());
     }
 
     fs::path save() const { return dir_ / "save.db"; }
@@ -641,6 +667,312 @@ TEST_F(SettingsStoreTest, InMemoryStoreBehavesLikeTheFileOne) {
     EXPECT_EQ(store->getInt("a"), 1);
     EXPECT_FALSE(store->has("b"));
     EXPECT_TRUE(captured_.lines().empty());
+}
+
+TEST_F(SettingsStoreTest, WhatIsNotARegularFileIsNeverOpenedRenamedOrReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> make;  // makes dir/save.db
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"folder",
+         [](const fs::path& d) {
+             fs::create_directory(d / "save.db");
+             writeBytes(d / "save.db" / "keep", "mine");
+         },
+         "it is a folder, not a regular file"},
+        {"link to a folder",
+         [](const fs::path& d) {
+             fs::create_directory(d / "real");
+             fs::create_directory_symlink(d / "real", d / "save.db");
+         },
+         "it is a symbolic link to a folder"},
+        {"link to a device",
+         [](const fs::path& d) { fs::create_symlink("/dev/null", d / "save.db"); },
+         "it is a symbolic link to a character device"},
+        // Opening a pipe would wait for a writer forever.
+        {"named pipe",
+         [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "save.db").c_str(), 0600), 0); },
+         "it is a named pipe"},
+        {"link to nothing",
+         [](const fs::path& d) { fs::create_symlink(d / "elsewhere.db", d / "save.db"); },
+         "a symbolic link to nothing"},
+        // Damaged, but renaming the link would leave the file and replace the link.
+        {"damaged file through a link",
+         [](const fs::path& d) {
+             writeBytes(d / "real.db", garbage(3000, 20));
+             fs::create_symlink(d / "real.db", d / "save.db");
+         },
+         "is a symbolic link"},
+        {"damaged file whose log is a folder",
+         [](const fs::path& d) {
+             writeBytes(d / "save.db", garbage(3000, 21));
+             fs::create_directory(d / "save.db-wal");
+         },
+         "save.db-wal\" is a folder"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        captured_.clear();
+        const fs::path dir = dir_ / ("case" + std::to_string(i));
+        fs::create_directory(dir);
+        c.make(dir);
+        const auto before = listing(dir);
+        const fs::path file = dir / "save.db";
+
+        auto store = open(file);
+        EXPECT_TRUE(store->file().empty());
+        EXPECT_FALSE(store->movedAside());
+        EXPECT_FALSE(store->readOnly());
+        const auto lines = errors();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.problem), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("will not be saved"), std::string::npos) << lines[0];
+
+        // Play goes on in memory.
+        store->setInt("level", 2);
+        EXPECT_TRUE(store->commit());
+        EXPECT_EQ(store->getInt("level"), 2);
+        store.reset();
+        EXPECT_EQ(listing(dir), before);
+        EXPECT_EQ(errors().size(), 1u);
+    }
+}
+
+TEST_F(SettingsStoreTest, ADeviceAsTheSaveFileIsLeftAlone) {
+    auto store = open("/dev/null");
+    EXPECT_TRUE(store->file().empty());
+    EXPECT_FALSE(store->movedAside());
+    store->setInt("coins", 5);
+    EXPECT_TRUE(store->commit());
+    store.reset();
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    for (const auto& entry : fs::directory_iterator("/dev")) {
+        EXPECT_EQ(entry.path().filename().string().find("null.corrupt"), std::string::npos);
+    }
+    const auto lines = errors();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("it is a character device"), std::string::npos) << lines[0];
+}
+
+TEST_F(SettingsStoreTest, OpenedForReadingOnlyTheStoredProgressShowsAndNothingIsWritten) {
+    makeSave(save());
+    const std::string bytes = readBytes(save());
+
+    auto store = open(save(), SettingsStore::Access::ReadOnly);
+    EXPECT_TRUE(store->readOnly());
+    EXPECT_TRUE(store->file().empty());
+    EXPECT_FALSE(store->movedAside());
+    EXPECT_EQ(store->getInt("coins"), 777);
+    EXPECT_EQ(store->getText("scene"), "forest-3");
+
+    // The session itself still sees what it changes.
+    store->setInt("coins", 800);
+    store->remove("scene");
+    EXPECT_TRUE(store->commit());
+    EXPECT_EQ(store->getInt("coins"), 800);
+    EXPECT_FALSE(store->has("scene"));
+    store->setInt("level", 4);
+    store.reset();
+
+    const auto lines = errors();
+    ASSERT_EQ(lines.size(), 1u);  // said once, not at every commit or at close
+    EXPECT_NE(lines[0].find(save().string()), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("progress will not be kept"), std::string::npos) << lines[0];
+    // SQLite may leave an empty log beside a file in WAL mode that it only read.
+    EXPECT_EQ(readBytes(save()), bytes);
+    EXPECT_EQ(readBytes(withSuffix(save(), "-wal")), "");
+    EXPECT_EQ(open(save())->getInt("coins"), 777);
+}
+
+TEST_F(SettingsStoreTest, OpenedForReadingOnlyNothingIsCreatedOrMovedAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"absent", [](const fs::path&) {}, "does not exist"},
+        {"damaged", [](const fs::path& f) { writeBytes(f, garbage(4000, 30)); }, "not a database"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        captured_.clear();
+        const fs::path dir = dir_ / ("case" + std::to_string(i));
+        fs::create_directory(dir);
+        c.make(dir / "save.db");
+        const auto before = listing(dir);
+
+        auto store = open(dir / "save.db", SettingsStore::Access::ReadOnly);
+        EXPECT_TRUE(store->file().empty());
+        EXPECT_FALSE(store->movedAside());
+        store->setInt("level", 1);
+        EXPECT_TRUE(store->commit());
+        store.reset();
+        EXPECT_EQ(listing(dir), before);
+        const auto lines = errors();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.problem), std::string::npos) << lines[0];
+    }
+}
+
+// The same through real permissions. Root writes whatever the permissions say, so as root
+// the store runs in a child process under the unprivileged "nobody" account.
+TEST_F(SettingsStoreTest, AWriteProtectedSaveIsReadButNotWritten) {
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+    };
+    // A writable folder lets SQLite make its log index beside the file; a read-only one
+    // does not, which stops an ordinary read of a file in WAL mode.
+    const Case cases[] = {{"writable folder", 0777}, {"read-only folder", 0555}};
+    fs::permissions(dir_, fs::perms::all);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const fs::path dir = dir_ / ("case" + std::to_string(i));
+        fs::create_directory(dir);
+        const fs::path file = dir / "save.db";
+        makeSave(file);
+        ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+        ASSERT_EQ(::chmod(dir.c_str(), c.folderMode), 0);
+        const std::string bytes = readBytes(file);
+
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(10);
+            CapturedLog captured;
+            Logger quiet(captured.sink());
+            ManualClock clock;
+            auto store = SettingsStore::openFile(file, quiet, clock);
+            if (!store->readOnly()) ::_exit(11);
+            if (store->movedAside()) ::_exit(12);
+            if (store->getInt("coins") != 777) ::_exit(13);
+            store->setInt("coins", 5);
+            if (!store->commit() || store->getInt("coins") != 5) ::_exit(14);
+            store.reset();
+            if (captured.count("progress will not be kept") != 1) ::_exit(15);
+            if (captured.count("unsaved") != 0) ::_exit(16);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::chmod(dir.c_str(), 0755);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "the child's check " << WEXITSTATUS(status) << " failed";
+        EXPECT_EQ(readBytes(file), bytes);
+    }
+}
+
+TEST_F(SettingsStoreTest, ALockHeldForManyFramesStallsNoneAndLosesNothing) {
+    makeSave(save());
+    auto store = open(save());
+    const uint64_t before = store->committedTransactions();
+
+    RawDb other(save());
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    for (int frame = 0; frame < 300; ++frame) {
+        store->setInt("cell." + std::to_string(frame), frame);
+        store->setInt("coins", 777 + frame);
+        EXPECT_FALSE(store->commit());
+    }
+    EXPECT_EQ(store->pendingCount(), 301u);
+    EXPECT_EQ(store->committedTransactions(), before);
+    EXPECT_EQ(store->getInt("coins"), 777 + 299);
+    EXPECT_EQ(other.scalar("SELECT int_value FROM settings WHERE key = 'coins'"), 777);
+    EXPECT_EQ(errors().size(), 1u);
+
+    ASSERT_TRUE(other.exec("COMMIT"));
+    EXPECT_TRUE(store->commit());
+    EXPECT_EQ(store->pendingCount(), 0u);
+    EXPECT_EQ(store->committedTransactions(), before + 1);
+    EXPECT_EQ(other.scalar("SELECT count(*) FROM settings WHERE key LIKE 'cell.%'"), 300);
+    EXPECT_EQ(other.scalar("SELECT int_value FROM settings WHERE key = 'cell.299'"), 299);
+    EXPECT_EQ(other.scalar("SELECT int_value FROM settings WHERE key = 'coins'"), 777 + 299);
+    EXPECT_EQ(errors().size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, ALockHeldWhenTheGameStartsStillShowsTheStoredProgress) {
+    struct Case {
+        const char* name;
+        const char* journalMode;
+        bool keepsTheFile;  // saves once the lock is gone
+    };
+    // Our own files are in WAL mode, where a writer's lock lets readers in; a file in the
+    // older journal mode is shut to readers while it is locked.
+    const Case cases[] = {{"log mode", "WAL", true}, {"journal mode", "DELETE", false}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        captured_.clear();
+        const fs::path file = dir_ / ("case" + std::to_string(i) + ".db");
+        makeSave(file);
+        RawDb other(file);
+        ASSERT_TRUE(other.exec(std::string("PRAGMA journal_mode=") + c.journalMode));
+        ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+
+        auto store = open(file);
+        EXPECT_EQ(store->getInt("coins"), 777);
+        EXPECT_EQ(store->getText("scene"), "forest-3");
+        EXPECT_FALSE(store->movedAside());
+        EXPECT_EQ(store->readOnly(), !c.keepsTheFile);
+        EXPECT_EQ(store->file().empty(), !c.keepsTheFile);
+        store->setInt("coins", 900);
+        EXPECT_EQ(store->commit(), !c.keepsTheFile);
+
+        ASSERT_TRUE(other.exec("COMMIT"));
+        EXPECT_TRUE(store->commit());
+        EXPECT_EQ(other.scalar("SELECT int_value FROM settings WHERE key = 'coins'"),
+                  c.keepsTheFile ? 900 : 777);
+        const auto lines = errors();
+        ASSERT_EQ(lines.size(), 1u);
+        const char* said = c.keepsTheFile ? "database is locked" : "progress will not be kept";
+        EXPECT_NE(lines[0].find(said), std::string::npos) << lines[0];
+    }
+}
+
+TEST_F(SettingsStoreTest, ClosingUnderALockWaitsItsBoundThenSaysWhatIsLost) {
+    makeSave(save());
+    auto store = open(save());
+    EXPECT_EQ(store->closeWait(), SettingsStore::kDefaultCloseWait);
+    store->setCloseWait(std::chrono::milliseconds(0));
+
+    RawDb other(save());
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    store->setInt("coins", 1);
+    store->setInt("level", 2);
+    store.reset();
+    ASSERT_TRUE(other.exec("COMMIT"));
+
+    const auto lines = errors();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("2 unsaved change(s)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("they are lost"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(save().string()), std::string::npos) << lines[0];
+    EXPECT_EQ(other.scalar("SELECT int_value FROM settings WHERE key = 'coins'"), 777);
+}
+
+TEST_F(SettingsStoreTest, CommitWaitingSavesWhatAFrameCouldNot) {
+    makeSave(save());
+    auto store = open(save());
+    RawDb other(save());
+    ASSERT_TRUE(other.exec("BEGIN EXCLUSIVE"));
+    store->setInt("coins", 1);
+    std::string failure;
+    EXPECT_FALSE(store->commitWaiting(std::chrono::milliseconds(0), failure));
+    EXPECT_NE(failure.find("locked"), std::string::npos) << failure;
+    EXPECT_EQ(store->pendingCount(), 1u);
+    EXPECT_TRUE(errors().empty());  // the caller says what it means
+
+    ASSERT_TRUE(other.exec("COMMIT"));
+    EXPECT_TRUE(store->commitWaiting(std::chrono::milliseconds(1000), failure));
+    EXPECT_EQ(other.scalar("SELECT int_value FROM settings WHERE key = 'coins'"), 1);
 }
 
 }  // namespace

@@ -209,6 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MalformedJson", "[\n  {\"ID\": 2},\n  {\"ID\": 3,, }\n]",
                     "Json/Item.json: not valid JSON near line 3, column 12: "},
         FailureCase{"EmptyFile", "\r\n", "Json/Item.json: not valid JSON near line 2, column 1: "},
+        FailureCase{"NumberOverflow", "[{\"ID\": 2},\n {\"ID\": 3, \"buff\": 1e999}]",
+                    "Json/Item.json: not valid JSON near line 2, column 20: "
+                    "[json.exception.out_of_range.406] number overflow parsing '1e999'"},
         FailureCase{
             "TextForWholeNumber",
             R"([{"ID": 2}, {"ID": 3}, {"ID": 4}, {"ID": 5, "itemPrice": "12"}])",
@@ -259,6 +262,77 @@ TEST_F(ConfTest, InitStopsAtTheFirstFailingTable) {
     EXPECT_EQ(Conf::LastError(), "");
     EXPECT_TRUE(Conf::Dial.empty());
     EXPECT_TRUE(Conf::Global.empty());
+}
+
+// Globals the game divides by or waits on fail the table when they could not work.
+TEST_F(ConfTest, GlobalsThatWouldBreakTheGameFailTheTable) {
+    struct Case {
+        int id;
+        const char* value;
+        bool loads;
+    };
+    for (const Case& c : {Case{12, "600", true}, Case{12, " 30 ", true}, Case{10, "5", true},
+                          Case{11, "0", true}, Case{12, "0", false}, Case{12, "-600", false},
+                          Case{12, "ten", false}, Case{12, "", false}, Case{12, "1.5", false},
+                          Case{10, "0", false}, Case{12, "99999999999", false}}) {
+        Conf::Reset();
+        captured.clear();
+        writeTable("Global", std::string(R"([{"ID": 1, "value": "5"}, {"ID": )") +
+                                 std::to_string(c.id) + R"(, "value": ")" + c.value + R"("}])");
+        EXPECT_EQ(Conf::ReadConfig(resources, "Global", Conf::Global), c.loads)
+            << c.id << " = " << c.value;
+        if (c.loads) continue;
+        EXPECT_TRUE(Conf::Global.empty());
+        EXPECT_EQ(
+            Conf::LastError().rfind("Json/Global.json: element 1: member \"value\" is \"" +
+                                        std::string(c.value) + "\"; global " + std::to_string(c.id),
+                                    0),
+            0u)
+            << Conf::LastError();
+        EXPECT_NE(Conf::LastError().find("must be a whole number of at least 1"),
+                  std::string::npos);
+    }
+}
+
+// A level row that cannot be played still loads, so every other level stays playable; the
+// level itself reports the row and the field when it is started.
+TEST_F(ConfTest, UnplayableLevelRowsLoadAndNameTheirProblem) {
+    writeTable("Level", R"([
+        {"ID": 1, "levelGoal": 30, "coefficient": 14},
+        {"ID": 2, "coefficient": 14},
+        {"ID": 3, "levelGoal": 0, "coefficient": 14},
+        {"ID": 4, "levelGoal": -5, "coefficient": 14},
+        {"ID": 5, "levelGoal": 30},
+        {"ID": 6, "levelGoal": 30, "coefficient": 0},
+        {"ID": 7, "levelGoal": 30, "coefficient": -2},
+        {"ID": 1, "levelGoal": 0}])");
+    ASSERT_TRUE(Conf::ReadConfig(resources, "Level", Conf::Level)) << Conf::LastError();
+    EXPECT_EQ(Conf::Level.size(), 7u);
+    EXPECT_FALSE(Conf::LoadFailed());
+    EXPECT_EQ(errorLines(), 0u);
+    struct Case {
+        int id;
+        const char* problem;
+    };
+    for (const Case& c :
+         {Case{1, ""}, Case{99, ""},
+          Case{2, R"(Json/Level.json: element 1 (level 2): has no member "levelGoal"; a level )"
+                  "needs a goal of at least 1"},
+          Case{3, R"(Json/Level.json: element 2 (level 3): member "levelGoal" is 0; )"},
+          Case{4, R"(Json/Level.json: element 3 (level 4): member "levelGoal" is -5; )"},
+          Case{5, R"(Json/Level.json: element 4 (level 5): has no member "coefficient"; a )"
+                  "level needs an ink coefficient of at least 1"},
+          Case{6, R"(Json/Level.json: element 5 (level 6): member "coefficient" is 0; )"},
+          Case{7, R"(Json/Level.json: element 6 (level 7): member "coefficient" is -2; )"}}) {
+        std::string problem = Conf::LevelProblem(c.id);
+        if (*c.problem == 0) {
+            EXPECT_EQ(problem, "") << c.id;
+        } else {
+            EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.id << ": " << problem;
+        }
+    }
+    Conf::Reset();
+    EXPECT_EQ(Conf::LevelProblem(2), "");
 }
 
 TEST_F(ConfTest, ShippedTablesLoad) {

@@ -1,15 +1,30 @@
 #include "engine/physics/detail/json_read.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/physics/detail/b2_convert.h"
 
 namespace engine::physics::detail {
 namespace {
 
 bool isPair(const nlohmann::json& v) {
     return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+}
+
+// A number Box2D can use: finite and within the coordinate bound (checked as a double, since
+// a float conversion of 1e308 would not even be defined).
+float bounded(const nlohmann::json& v, const char* key) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > kMaxCoordinate) {
+        throw std::invalid_argument(std::string("\"") + key + "\" holds " + v.dump() +
+                                    ", beyond the limit of " +
+                                    std::to_string(static_cast<long>(kMaxCoordinate)));
+    }
+    return static_cast<float>(d);
 }
 
 }  // namespace
@@ -19,7 +34,7 @@ float readFloat(const nlohmann::json& data, const char* key, float fallback) {
     if (v == data.end()) return fallback;
     if (!v->is_number())
         throw std::invalid_argument(std::string("\"") + key + "\" must be a number");
-    return v->get<float>();
+    return bounded(*v, key);
 }
 
 bool readBool(const nlohmann::json& data, const char* key, bool fallback) {
@@ -35,7 +50,7 @@ Vec2 readVec2(const nlohmann::json& data, const char* key, Vec2 fallback) {
     auto v = data.find(key);
     if (v == data.end()) return fallback;
     if (!isPair(*v)) throw std::invalid_argument(std::string("\"") + key + "\" must be [x, y]");
-    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    return {bounded((*v)[0], key), bounded((*v)[1], key)};
 }
 
 bool readPoints(const nlohmann::json& data, const char* key, std::vector<Vec2>& out) {
@@ -49,7 +64,7 @@ bool readPoints(const nlohmann::json& data, const char* key, std::vector<Vec2>& 
         if (!isPair(p)) {
             throw std::invalid_argument(std::string("\"") + key + "\" must be a list of [x, y]");
         }
-        points.push_back({p[0].get<float>(), p[1].get<float>()});
+        points.push_back({bounded(p[0], key), bounded(p[1], key)});
     }
     out = std::move(points);
     return true;

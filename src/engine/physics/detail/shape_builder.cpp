@@ -66,6 +66,10 @@ void ShapeBuilder::circle(Vec2 center, float radius) {
         refuse("a circle needs a radius of at least " + std::to_string(kMinSpacing));
         return;
     }
+    if (!(r <= kMaxCoordinate)) {
+        refuse("a circle's radius of " + std::to_string(r) + " is beyond the world");
+        return;
+    }
     b2CircleShape shape;
     shape.m_p = toB2(toBody(center));
     shape.m_radius = r;
@@ -79,11 +83,16 @@ void ShapeBuilder::box(Vec2 center, Vec2 size, float degrees) {
     }
     float hx = std::max(0.5f * size.x * std::fabs(scale_.x), kMinHalfExtent);
     float hy = std::max(0.5f * size.y * std::fabs(scale_.y), kMinHalfExtent);
+    if (!(hx <= kMaxCoordinate && hy <= kMaxCoordinate)) {
+        refuse("a box of " + std::to_string(2 * hx) + " by " + std::to_string(2 * hy) +
+               " is beyond the world");
+        return;
+    }
     // A mirrored node turns the box the other way.
     float turn = scale_.x * scale_.y < 0 ? -degrees : degrees;
     float angle = sameNode_ ? turn : nodeRotation_ - bodyRotation_ + turn;
     b2PolygonShape shape;
-    shape.SetAsBox(hx, hy, toB2(toBody(center)), angle * kDegreesToRadians);
+    shape.SetAsBox(hx, hy, toB2(toBody(center)), toB2Radians(angle));
     add(shape);
 }
 
