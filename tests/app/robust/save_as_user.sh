@@ -6,7 +6,10 @@ game=$1
 shift
 status=0
 if [ "$(id -u)" = 0 ]; then
-  setpriv --reuid=65534 --regid=65534 --clear-groups -- "$game" "$@" || status=$?
+  # The build folder may sit where that user cannot reach (a checkout under /root), so the
+  # game runs from a copy in the case folder, which the case has opened to everyone.
+  cp "$game" ./game-as-user && chmod 755 ./game-as-user
+  setpriv --reuid=65534 --regid=65534 --clear-groups -- ./game-as-user "$@" || status=$?
 else
   "$game" "$@" || status=$?
 fi

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <random>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -380,6 +382,71 @@ TEST_F(SettingsStoreTest, ACommittedChangeSurvivesTheProcessBeingKilled) {
     EXPECT_EQ(store->getText("scene"), "forest-3");
     EXPECT_EQ(store->getInt("from.before"), 1);
     EXPECT_FALSE(store->has("never.committed"));
+    EXPECT_TRUE(errors().empty());
+}
+
+// The same, many times over, with the kill landing wherever the child happens to be:
+// mid-transaction, mid-checkpoint, between frames. Every commit the child reported done
+// must be there afterwards, all of one transaction or none of it, and the file must pass
+// SQLite's own integrity check.
+TEST_F(SettingsStoreTest, KilledAtRandomMomentsTheSaveKeepsEveryCommitThatWasDone) {
+    const fs::path file = save();
+    std::mt19937 pick(20261224);
+    int highest = 0;
+    for (int round = 0; round < 25; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::close(fds[0]);
+            Logger quiet([](LogLevel, std::string_view) {});
+            ManualClock clock;
+            auto store = SettingsStore::openFile(file, quiet, clock);
+            for (int frame = store->getInt("frame") + 1;; ++frame) {
+                store->setInt("frame", frame);
+                // A frame's worth of changes that must land together with the counter.
+                for (int k = 0; k < 20; ++k) {
+                    store->setText("cell." + std::to_string(k), "frame " + std::to_string(frame));
+                }
+                if (store->commit() && ::write(fds[1], &frame, sizeof frame) != sizeof frame) {
+                    ::_exit(3);
+                }
+            }
+        }
+        ::close(fds[1]);
+        // Let it get some way, then kill it wherever it is.
+        const int acks = std::uniform_int_distribution<int>(1, 40)(pick);
+        int done = 0, frame = 0;
+        while (done < acks && ::read(fds[0], &frame, sizeof frame) == sizeof frame) ++done;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child stopped by itself";
+        ASSERT_EQ(done, acks) << "round " << round;
+
+        {
+            RawDb raw(file);
+            sqlite3_stmt* check = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(raw.get(), "PRAGMA integrity_check", -1, &check, nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok")
+                << "round " << round;
+            sqlite3_finalize(check);
+        }
+        auto store = open(file);
+        EXPECT_FALSE(store->movedAside()) << "round " << round;
+        const int stored = static_cast<int>(store->getInt("frame"));
+        EXPECT_GE(stored, frame) << "round " << round << ": a commit reported done was lost";
+        EXPECT_GT(stored, highest) << "round " << round;
+        for (int k = 0; k < 20; ++k) {
+            EXPECT_EQ(store->getText("cell." + std::to_string(k)), "frame " + std::to_string(stored))
+                << "round " << round << ": half a transaction";
+        }
+        highest = stored;
+    }
     EXPECT_TRUE(errors().empty());
 }
 
