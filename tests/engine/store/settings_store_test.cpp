@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -17,8 +16,8 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -442,7 +441,8 @@ TEST_F(SettingsStoreTest, KilledAtRandomMomentsTheSaveKeepsEveryCommitThatWasDon
         EXPECT_GE(stored, frame) << "round " << round << ": a commit reported done was lost";
         EXPECT_GT(stored, highest) << "round " << round;
         for (int k = 0; k < 20; ++k) {
-            EXPECT_EQ(store->getText("cell." + std::to_string(k)), "frame " + std::to_string(stored))
+            EXPECT_EQ(store->getText("cell." + std::to_string(k)),
+                      "frame " + std::to_string(stored))
                 << "round " << round << ": half a transaction";
         }
         highest = stored;
