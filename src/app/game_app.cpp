@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/advert_sandbox.h"
 #include "app/desktop_bridge.h"
 #include "app/engine_systems.h"
 #include "app/level_play.h"
@@ -126,6 +127,17 @@ Presentation presentationFor(const Options& options) {
     return options.headless ? Presentation::Hidden : Presentation::Window;
 }
 
+// Adverts a player would see where something is drawn; none where nothing is (headless
+// runs are tests and scripted play, which ask for the mode they need).
+DesktopBridge::Settings bridgeSettingsFor(const Options& options) {
+    DesktopBridge::Settings settings;
+    bool drawn = presentationFor(options) != Presentation::Hidden;
+    settings.hasView = drawn;
+    settings.adverts = drawn ? AdvertMode::Show : AdvertMode::Off;
+    if (options.ads) settings.adverts = advertModeFromText(*options.ads).value_or(settings.adverts);
+    return settings;
+}
+
 }  // namespace
 
 int runGame(const Options& options) {
@@ -179,8 +191,10 @@ int runGame(const Options& options) {
     auto store = engine::SettingsStore::openFile(savePath, log, clock);
     engine::ComponentRegistry registry;
     game::registerGameComponents(registry);
-    DesktopBridge bridge(analyticsFileFor(*store), clock, log);
+    registry.add<AdvertSandbox>("AdvertSandbox");
+    DesktopBridge bridge(analyticsFileFor(*store), clock, log, bridgeSettingsFor(options));
     engine::World world(engine::Services{log, clock, random, resources}, registry);
+    bridge.attach(&world);
     world.addFrameEndHook([&store] { store->commit(); });
 
     Presentation how = presentationFor(options);

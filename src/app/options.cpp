@@ -104,6 +104,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             auto v = value("a file path");
             if (!v) break;
             o.record = *v;
+        } else if (arg == "--ads") {
+            auto v = value("show, watch, skip or off");
+            if (!v) break;
+            if (*v != "show" && *v != "watch" && *v != "skip" && *v != "off") {
+                result.error = "--ads takes show, watch, skip or off, not \"" + *v + "\"";
+                break;
+            }
+            o.ads = *v;
         } else if (arg == "--validate-levels") {
             o.validateLevels = true;
         } else if (arg == "--seed") {
@@ -141,6 +149,9 @@ std::string usage(const std::string& program) {
            "  --max-seconds S   give up S seconds of game time after the last event\n"
            "                    (30; at most 3600)\n"
            "  --record FILE     write the pointer input of this run to FILE as a script\n"
+           "  --ads MODE        adverts: show (the advert screen; default with a window or\n"
+           "                    --screenshot), watch (each completes at once), skip (each is\n"
+           "                    closed at once: nothing granted), off (none; default headless)\n"
            "  --validate-levels draw every level's hint headless and report; exit 1 if one fails\n"
            "                    (with --level N: only that level)\n"
            "  --help            show this text\n";

@@ -21,6 +21,7 @@ struct Options {
     bool scriptInScreenUnits = false;       // script positions are reference-screen pixels
     double maxSeconds = 30;                 // game time after the last event without a result
     std::optional<std::string> record;      // write the player's input here
+    std::optional<std::string> ads;         // "show", "watch", "skip" or "off"
     bool validateLevels = false;
     bool help = false;
 };

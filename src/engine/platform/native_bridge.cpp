@@ -8,6 +8,13 @@ std::string RecordingBridge::Call::text() const {
     return std::to_string(std::get<int64_t>(argument));
 }
 
+void RecordingBridge::call(std::string_view method, const Argument& argument) {
+    calls.push_back({std::string(method), argument});
+    if (auto reply = replies.find(method); reply != replies.end()) {
+        for (const std::string& message : reply->second) answer(message);
+    }
+}
+
 void RecordingBridge::pump() {
     auto queued = std::move(queued_);
     queued_.clear();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,9 +49,8 @@ class RecordingBridge final : public NativeBridge {
         std::string text() const;  // the argument as text, numbers in decimal
     };
 
-    void call(std::string_view method, const Argument& argument) override {
-        calls.push_back({std::string(method), argument});
-    }
+    // Records the call, then queues the answers set for its method in `replies`.
+    void call(std::string_view method, const Argument& argument) override;
     bool hasVibrator() const override { return vibratorPresent; }
     void vibrate(int64_t milliseconds) override { vibrations.push_back(milliseconds); }
     void vibrateDefault() override { vibrations.push_back(-1); }
@@ -61,6 +61,7 @@ class RecordingBridge final : public NativeBridge {
         queued_.emplace_back(std::move(method), std::move(text));
     }
     void pump() override;
+    size_t queuedCount() const { return queued_.size(); }
 
     // The arguments of every call to one method, in order.
     std::vector<std::string> textsOf(std::string_view method) const;
@@ -70,6 +71,10 @@ class RecordingBridge final : public NativeBridge {
     std::vector<int64_t> vibrations;  // -1 = the default vibration
     int cancels = 0;
     bool vibratorPresent = true;
+    // Answers sent for every call of a method, e.g. "showRewardsVideoAd" →
+    // {"OnShowRewardsVideoAdFinished"}: a native side that always completes. The text of
+    // each answer is empty.
+    std::map<std::string, std::vector<std::string>, std::less<>> replies;
 
   private:
     std::vector<std::pair<std::string, std::string>> queued_;

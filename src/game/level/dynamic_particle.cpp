@@ -42,7 +42,7 @@ void DynamicParticle::ScaleDown() {
 void DynamicParticle::PlayCollisionSound() {
     if (PlayerSystem::CollisionObstacleTime <= kCollisionSoundGap) return;
     PlayerSystem::CollisionObstacleTime = 0;
-    AudioManager::GetInstance()->SoundPlay("collision");
+    AudioManager::GetInstance()->SoundPlay(AudioClips::Collision);
 }
 
 void DynamicParticle::Evaporate() {
@@ -53,7 +53,8 @@ void DynamicParticle::Evaporate() {
         engine::Vec2 at = boom->node().inverseTransformPoint(node().position().xy());
         boom->CreateBoomEffect({at.x, at.y, 0});
     }
-    AudioManager::GetInstance()->SoundPlay("break" + std::to_string(world().random().range(1, 6)));
+    AudioManager::GetInstance()->SoundPlay(
+        AudioClips::Break(world().random().range(1, AudioClips::BreakCount + 1)));
 }
 
 void DynamicParticle::Freeze() {

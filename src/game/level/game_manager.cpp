@@ -38,7 +38,7 @@ namespace {
 using engine::physics::Body;
 using engine::physics::BodyType;
 
-constexpr const char* kPencilSound = "Pencil Writing On Paper Sound";
+constexpr const char* kPencilSound = AudioClips::Pencil;
 
 // Bars show their fill through a "_Fill" number of a material of their own, so that two
 // bars never share one fill.
@@ -203,8 +203,9 @@ void GameManager::StartLevel() {
         PlayerSystem::IsFirstStartGame = false;
         return;
     }
-    if (auto* audio = AudioManager::GetInstance(); audio && audio->GetBGMName() != "level") {
-        audio->BGMPlay("level");
+    if (auto* audio = AudioManager::GetInstance();
+        audio && audio->GetBGMName() != AudioClips::Level) {
+        audio->BGMPlay(AudioClips::Level);
     }
     if (auto* transition = SceneTransitionPanel::GetInstance()) transition->Out();
 
@@ -430,7 +431,7 @@ void GameManager::onFrame() {
         if (elapsed >= FailSeconds) {
             if (!isPlayFailed) {
                 isPlayFailed = true;
-                if (auto* audio = AudioManager::GetInstance()) audio->SoundPlay("failed");
+                if (auto* audio = AudioManager::GetInstance()) audio->SoundPlay(AudioClips::Failed);
             }
             if (!isReloadScene) {
                 if (PlayerSystem::Energy < 1) {

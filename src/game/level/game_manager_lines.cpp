@@ -30,7 +30,7 @@ namespace {
 using engine::physics::Body;
 using engine::physics::BodyType;
 
-constexpr const char* kPencilSound = "Pencil Writing On Paper Sound";
+constexpr const char* kPencilSound = AudioClips::Pencil;
 constexpr float kDoubleInk = 1.8f;
 // Strokes tint the pencil's material with this grey: the default pencil draws grey, a
 // coloured pencil a darker shade of its own lead colour (the material's base colour).

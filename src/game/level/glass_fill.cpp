@@ -49,7 +49,7 @@ void GlassFill::Count(engine::Node& particle) {
     if (time > kFillSoundGap) {
         index = std::min(index + 1, kFillSounds);
         time = 0;
-        AudioManager::GetInstance()->SoundPlay("fill" + std::to_string(index));
+        AudioManager::GetInstance()->SoundPlay(AudioClips::Fill(index));
         if (SDKManager* sdk = SDKManager::Instance; sdk && sdk->vibrateAvailable()) {
             sdk->Vibrate(20);
         }
@@ -71,9 +71,9 @@ void GlassFill::Count(engine::Node& particle) {
 void GlassFill::Win() {
     PlayerSystem::OnRefreshGlassLook(Define::LookType::Happy);
     AudioManager* audio = AudioManager::GetInstance();
-    audio->SoundPlay("win");
-    audio->SoundPlay("boom");
-    audio->SoundStop("Pencil Writing On Paper Sound");
+    audio->SoundPlay(AudioClips::Win);
+    audio->SoundPlay(AudioClips::Boom);
+    audio->SoundStop(AudioClips::Pencil);
     PlayerSystem::IsPassCurrentLevel = true;
     isCanShowSettlement = true;
     PlayerSystem::IsShowDoubleInkTip = false;

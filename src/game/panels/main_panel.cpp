@@ -146,7 +146,7 @@ engine::Routine MainPanel::OnStart() {
         PlayerSystem::GetStoreWatchVideoFromDecorationTimes();
 
     AudioManager* audio = AudioManager::GetInstance();
-    audio->BGMPlay("main");
+    audio->BGMPlay(AudioClips::Main);
     if (PlayerSystem::IsMusicOff) {
         PlayerSystem::Volume = 0;
         audio->BGMPause();

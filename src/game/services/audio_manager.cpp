@@ -139,7 +139,7 @@ void AudioManager::BGMReplay() {
     if (MusicPlayer()) {
         startRoutine(ResumeRoutine());  // a fade still running is left to end by itself
     } else {
-        BGMPlay(PlayerSystem::IsMainScene ? "main" : "level");
+        BGMPlay(PlayerSystem::IsMainScene ? AudioClips::Main : AudioClips::Level);
     }
 }
 
@@ -185,6 +185,9 @@ engine::Routine AudioManager::StopRoutine() {
         PlayerSystem::Volume -= static_cast<float>(time().delta);
         ApplyVolume();
     }
+    // A replay came in while the music faded out: it is wanted again, so it stays and
+    // the resume routine carries on fading it back in from here.
+    if (isPlay) co_return;
     PlayerSystem::Volume = 0;
     if (AudioPlayer* player = MusicPlayer()) {
         player->stop();
@@ -204,4 +207,5 @@ engine::Routine AudioManager::ResumeRoutine() {
         if (AudioPlayer* player = MusicPlayer()) player->resume();
     }
     PlayerSystem::Volume = 1;
+    ApplyVolume();
 }

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/routine.h"
+#include "game/services/audio_clips.h"
 
 namespace engine::audio {
 class AudioSystem;
@@ -16,7 +17,8 @@ class AudioSystem;
 // Music and sound effects. Every sound plays on a child object of the AudioManager
 // object, named after its clip, so sounds outlive scene loads with the service. The
 // music is one looped track on the child "LoopSound", faded in and out a step per frame
-// through the shared PlayerSystem::Volume.
+// through the shared PlayerSystem::Volume. A replay asked for while a pause or stop fade
+// is still running wins: the music ends up audible. Clip names are in audio_clips.h.
 class AudioManager : public engine::Component {
   public:
     static AudioManager* Instance;

@@ -15,7 +15,6 @@
 using ServerBase::Config::Conf;
 
 Global* Global::Instance = nullptr;
-std::map<std::string, std::string> Global::spriteAtlases;
 
 Global* Global::GetInstance() {
     return GetOrCreateService(Instance, "Global");
@@ -35,8 +34,24 @@ void Global::onFrame() {
 }
 
 void Global::RefreshTime() {
+    // Read at every tick, so a table reloaded while playing takes effect at once. A bad
+    // pair is reported once and the clock waits until the table changes.
+    std::string settings = GlobalParams::Text(GlobalParamId::SecondsPerEnergy) + "|" +
+                           GlobalParams::Text(GlobalParamId::MaxEnergy);
+    if (!badClockSettings.empty() && settings == badClockSettings) return;
+    badClockSettings.clear();
     int interval = GlobalParams::Int(GlobalParamId::SecondsPerEnergy);
     int maximum = GlobalParams::Int(GlobalParamId::MaxEnergy);
+    if (interval <= 0 || maximum <= 0) {
+        GlobalParams::Log().error(
+            "energy clock stopped: it needs whole numbers above 0 for global parameters " +
+            std::to_string(GlobalParamId::SecondsPerEnergy) + " (seconds per point) and " +
+            std::to_string(GlobalParamId::MaxEnergy) + " (maximum), not \"" +
+            GlobalParams::Text(GlobalParamId::SecondsPerEnergy) + "\" and \"" +
+            GlobalParams::Text(GlobalParamId::MaxEnergy) + "\"");
+        badClockSettings = settings;
+        return;
+    }
     engine::DateTime now = world().clock().nowLocal();
     double elapsed = engine::totalSeconds(now - PlayerSystem::LastEnergiesTime);
     if (PlayerSystem::Energy >= maximum) {
@@ -44,9 +59,7 @@ void Global::RefreshTime() {
         PlayerSystem::SetLastEnergyTime(now);
         return;
     }
-    // Without a positive interval the clock cannot count points; GlobalParams has
-    // already reported the bad value.
-    if (interval <= 0 || elapsed <= interval) return;
+    if (elapsed <= interval) return;
     int points = static_cast<int>(std::nearbyint(elapsed / interval));  // halves to even
     PlayerSystem::Energy += points;
     if (PlayerSystem::Energy >= maximum) PlayerSystem::Energy = maximum;
@@ -66,29 +79,6 @@ std::string Global::ConvertToTimeString(int sec) {
     char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", sec / 3600, sec % 3600 / 60, sec % 60);
     return buffer;
-}
-
-void Global::InitSpritePacker() {
-    for (const char* atlas : {"Animals", "GameItem", "StoreItem", "Common", "LevelSelection"}) {
-        AddSpritePacker(atlas);
-    }
-}
-
-bool Global::AddSpritePacker(const std::string& atlas) {
-    if (spriteAtlases.count(atlas)) {
-        GameHost::Log().error("sprite atlas \"" + atlas + "\" is registered twice");
-        return false;
-    }
-    spriteAtlases[atlas] = "SpriteAtlases/" + atlas;
-    return true;
-}
-
-bool Global::HasSpritePacker(const std::string& atlas) {
-    return spriteAtlases.count(atlas) != 0;
-}
-
-void Global::ResetSpritePackers() {
-    spriteAtlases.clear();
 }
 
 namespace {

@@ -98,12 +98,26 @@ void SDKManager::setVibrateAvailable(bool available) {
     world().log().info(std::string("VibrateSystem State: ") + (available ? "True" : "False"));
 }
 
+namespace {
+
+// A native side may report one finished advert twice (a retry, a second listener): the
+// reward is paid for the request, not for the message, so the action is taken out before
+// it runs. Taking it first also keeps a new request made inside the action.
+void RunOnce(SDKManager::Action& stored) {
+    if (!stored) return;
+    SDKManager::Action action = std::move(stored);
+    stored = nullptr;
+    action();
+}
+
+}  // namespace
+
 void SDKManager::OnShowRewardsVideoAdFinished(const std::string&) {
-    if (eventRewardsVideoFinished) eventRewardsVideoFinished();
+    RunOnce(eventRewardsVideoFinished);
 }
 
 void SDKManager::OnShowInterstitialAdFinished(const std::string&) {
-    if (eventInterstitialAdFinished) eventInterstitialAdFinished();
+    RunOnce(eventInterstitialAdFinished);
 }
 
 void SDKManager::OnShowBannerAdFinished(const std::string&) {

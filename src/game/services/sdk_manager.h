@@ -26,9 +26,13 @@ class SDKManager : public engine::Component {
     void Cancel();
     bool HasVibrator();
     bool vibrateAvailable() const { return isOpenVibrate; }
+    // Whether a completion action waits for its advert (tests, and the desktop's overlay).
+    bool HasPendingRewardsVideo() const { return static_cast<bool>(eventRewardsVideoFinished); }
+    bool HasPendingInterstitial() const { return static_cast<bool>(eventInterstitialAdFinished); }
     void setVibrateAvailable(bool available);
 
-    // Messages from the native side; the text is not used.
+    // Messages from the native side; the text is not used. A finished advert runs the
+    // request's action once; a repeated message for it finds nothing left to run.
     void OnShowRewardsVideoAdFinished(const std::string& text);
     void OnShowInterstitialAdFinished(const std::string& text);
     void OnShowBannerAdFinished(const std::string& text);

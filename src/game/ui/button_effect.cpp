@@ -81,7 +81,7 @@ void ButtonEffect::OnDown() {
 
 void ButtonEffect::OnButtonClick() {
     isClick = true;
-    AudioManager::GetInstance()->SoundPlay("button", false);
+    AudioManager::GetInstance()->SoundPlay(AudioClips::Button, false);
     if (isShowButtonEffect) {
         setInteractable(false);
         callAfter(ClickDelay, [this] { Click(); });

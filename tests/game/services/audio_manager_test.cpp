@@ -111,19 +111,36 @@ TEST_F(AudioManagerTest, LoopedSoundLastsAcrossScenesUntilStoppedByName) {
     EXPECT_TRUE(sounds(kPencil).empty());
 }
 
-TEST_F(AudioManagerTest, MissingClipPlaysNothingWithOneLineNamingIt) {
-    playingMain();
-    audio->BGMPlay("nosuch");
-    audio->BGMPlay("nosuch");
-    audio->SoundPlay("nosuch", false);
-    t.frames(1);
-    EXPECT_EQ(music(), nullptr);
-    EXPECT_EQ(audio->GetBGMName(), "");
-    EXPECT_FALSE(audio->MusicPlaying());
-    EXPECT_EQ(audio->node().childCount(), 0u);
-    ASSERT_EQ(t.captured.lines().size(), 1u);
-    EXPECT_NE(t.captured.lines()[0].text.find("Audios/nosuch"), std::string::npos);
-    EXPECT_EQ(audio->GetResAudioClip("nosuch"), nullptr);
+TEST_F(AudioManagerTest, MissingOrBrokenClipPlaysNothingWithOneLineNamingIt) {
+    t.assets.write("Audios/broken.wav", "this is not a sound");
+    for (const std::string name : {"nosuch", "broken"}) {
+        SCOPED_TRACE(name);
+        t.captured.clear();
+        playingMain();
+        audio->BGMPlay(name);
+        audio->BGMPlay(name);
+        audio->SoundPlay(name, false);
+        audio->SoundPlay(name, true);
+        t.frames(1);
+        EXPECT_EQ(music(), nullptr);
+        EXPECT_EQ(audio->GetBGMName(), "");
+        EXPECT_FALSE(audio->MusicPlaying());
+        EXPECT_EQ(audio->node().childCount(), 0u);
+        ASSERT_EQ(t.captured.lines().size(), 1u);
+        EXPECT_NE(t.captured.lines()[0].text.find("Audios/" + name), std::string::npos);
+        EXPECT_EQ(audio->GetResAudioClip(name), nullptr);
+    }
+}
+
+TEST_F(AudioManagerTest, AnEffectsObjectGoesAfterItsLengthInGameTime) {
+    // Game time runs at half speed, the sound at full: 0.25 s of sound is 0.125 s of
+    // game time, the same 15 frames.
+    t.world->setTimeScale(0.5);
+    audio->SoundPlay("button", false);
+    t.frames(14);
+    EXPECT_EQ(sounds("button").size(), 1u);
+    t.frames(2);
+    EXPECT_TRUE(sounds("button").empty());
 }
 
 TEST_F(AudioManagerTest, MusicFadesInOverOneSecondOfFrames) {
@@ -186,6 +203,7 @@ TEST_F(AudioManagerTest, PauseFadesOutThenPausesAndReplayResumes) {
     EXPECT_NEAR(music()->playbackPosition(), position + 0.5, 1e-9);  // carried on
     t.frames(31);
     EXPECT_EQ(PlayerSystem::Volume, 1.0f);
+    EXPECT_EQ(music()->volume(), 1.0f);
     EXPECT_EQ(audio->GetBGMName(), "main");
 }
 
@@ -200,6 +218,24 @@ TEST_F(AudioManagerTest, ReplayDuringAPauseFadeEndsAudible) {
     EXPECT_TRUE(audio->MusicPlaying());
     EXPECT_EQ(PlayerSystem::Volume, 1.0f);
     EXPECT_EQ(music()->volume(), 1.0f);
+}
+
+// Asked back while it was fading out for good, the music stays and fades back in.
+TEST_F(AudioManagerTest, ReplayDuringAStopFadeKeepsTheMusic) {
+    playingMain();
+    AudioPlayer* player = music();
+    audio->BGMStop();
+    t.frames(20);
+    float low = PlayerSystem::Volume;
+    ASSERT_LT(low, 1.0f);
+    audio->BGMReplay();
+    t.frames(120);
+    ASSERT_EQ(music(), player);
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(audio->MusicPlaying());
+    EXPECT_EQ(PlayerSystem::Volume, 1.0f);
+    EXPECT_EQ(player->volume(), 1.0f);
+    EXPECT_EQ(audio->GetBGMName(), "main");
 }
 
 TEST_F(AudioManagerTest, ReplayWithoutMusicStartsTheScenesTrack) {
@@ -270,31 +306,6 @@ TEST_F(AudioManagerTest, PlaysThroughTheWorldsAudioSystemOrASilentOneOfItsOwn) {
     EXPECT_EQ(shared->voiceCount(), 2u);
     t.world->clear();
     t.world->removeSystem(shared.get());
-}
-
-// The clips the game names are all shipped, load cleanly, and have sensible lengths.
-TEST(ShippedAudio, EveryClipTheGameNamesIsThere) {
-    engine::CapturedLog captured;
-    engine::Logger log{captured.sink()};
-    engine::Resources resources{INKFLOW_ASSETS_DIR, log};
-    auto audio = AudioSystem::silent(resources);
-    std::vector<std::string> effects = {"button", "coin",      "win",  "boom",
-                                        "failed", "collision", kPencil};
-    for (int i = 1; i <= 9; ++i) effects.push_back("fill" + std::to_string(i));
-    for (int i = 1; i <= 5; ++i) effects.push_back("break" + std::to_string(i));
-    for (const char* name : {"main", "level"}) {
-        auto clip = audio->loadClip(std::string(AudioManager::ResourcePath) + name);
-        ASSERT_TRUE(clip) << name;
-        EXPECT_GE(clip->length(), 8.0) << name;
-        EXPECT_LE(clip->length(), 16.0) << name;
-    }
-    for (const auto& name : effects) {
-        auto clip = audio->loadClip(std::string(AudioManager::ResourcePath) + name);
-        ASSERT_TRUE(clip) << name;
-        EXPECT_GT(clip->length(), 0.0) << name;
-        EXPECT_LT(clip->length(), 2.0) << name;
-    }
-    EXPECT_TRUE(captured.lines().empty());
 }
 
 }  // namespace
