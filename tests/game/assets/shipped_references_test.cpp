@@ -57,7 +57,8 @@ std::string materialPath(const std::string& name) {
 }
 
 // The names an object tree of a scene or template gives to pictures, materials,
-// templates and sounds.
+// templates and animation clips. (Sounds are named by the code, not the data: their
+// names are checked with the audio.)
 void collect(const json& node, const std::string& where, std::vector<Wanted>& out) {
     if (node.is_array()) {
         for (size_t i = 0; i < node.size(); ++i) {
@@ -87,8 +88,12 @@ void collect(const json& node, const std::string& where, std::vector<Wanted>& ou
     for (const char* key : {"template", "mould"}) {
         if (std::string t = text(key); !t.empty()) out.push_back({t, {".json"}, here});
     }
-    if (std::string clip = text("clip"); !clip.empty()) {
-        out.push_back({"Audios/" + clip, {".wav", ".ogg"}, here});
+    // Animation clips by path: a state machine state's "clip", a clip player's "clips".
+    if (std::string clip = text("clip"); !clip.empty()) out.push_back({clip, {".json"}, here});
+    if (auto clips = node.find("clips"); clips != node.end() && clips->is_object()) {
+        for (const auto& [name, clip] : clips->items()) {
+            if (clip.is_string()) out.push_back({clip.get<std::string>(), {".json"}, here});
+        }
     }
     for (const auto& [key, value] : node.items()) {
         if (value.is_structured()) collect(value, here + "." + key, out);
