@@ -129,7 +129,8 @@ TEST_F(ShippedReferences, TablesNameShippedArt) {
     for (const json& item : readJson(kAssets / "Json/Item.json")) {
         std::string at = "Json/Item " + std::to_string(item["ID"].get<int>());
         auto name = [&item](const char* key) { return item[key].get<std::string>(); };
-        if (name("inkBar") != "0") wanted.push_back({"Sprites/Ink/" + name("inkBar"), {".svg"}, at});
+        if (name("inkBar") != "0")
+            wanted.push_back({"Sprites/Ink/" + name("inkBar"), {".svg"}, at});
         if (name("gameIcon") != "0") {
             wanted.push_back({"Atlases/GameItem/" + name("gameIcon"), {".svg"}, at});
         }
