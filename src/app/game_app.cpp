@@ -225,6 +225,9 @@ int runGame(const Options& options) {
     }
     if (options.level) {
         LevelPlayer player(world, *systems);
+        player.resultPass = bridgeSettingsFor(options).adverts == AdvertMode::Show
+                                ? LevelPlayer::ResultPass::Look
+                                : LevelPlayer::ResultPass::Play;
         std::string error;
         if (!player.enter(*options.level, error)) {
             std::cerr << "inkflow: cannot start: " << error << std::endl;

@@ -14,6 +14,9 @@
 #include "game/config/conf.h"
 #include "game/core/player_system.h"
 #include "game/level/level_probe.h"
+#include "game/level/result_probe.h"
+#include "game/level/settlement_panel.h"
+#include "game/level/supplement_stars_panel.h"
 
 namespace app {
 namespace {
@@ -47,6 +50,9 @@ std::string toJsonLine(const LevelOutcome& o) {
     j["steps"] = o.steps;
     j["seconds"] = std::round(o.seconds * 1000.0) / 1000.0;
     j["hash"] = o.hash;
+    j["coinsEarned"] = o.coinsEarned;
+    j["starsStored"] = o.starsStored;
+    j["maxLevel"] = o.maxLevel;
     return j.dump();
 }
 
@@ -74,6 +80,32 @@ std::string bodyHash(const engine::World& world) {
 
 void LevelPlayer::frame() {
     world_.frame(kFrame);
+}
+
+void LevelPlayer::runFor(double seconds) {
+    for (double t = 0; t < seconds && !stopRequested(); t += kFrame) frame();
+}
+
+void LevelPlayer::throughResult() {
+    // The skip button pops in after 2 s; the coins fly for about as long.
+    constexpr double kSettle = 3.0;
+    if (resultPass == ResultPass::Stop) return;
+    runFor(kFrame);
+    if (resultPass == ResultPass::Look) {
+        runFor(kSettle);
+        return;
+    }
+    if (SupplementStarsPanel* offer = OpenResultOffer()) {
+        offer->OnConfirmClick();
+        runFor(0.5);
+        if ((offer = OpenResultOffer())) offer->OnSkipClick();
+        runFor(kFrame);
+    }
+    if (SettlementPanel* result = OpenResultPanel(); result && result->coins[0] > 0) {
+        result->OnDoubleGetCoinsClick();
+        runFor(0.5);
+    }
+    runFor(kSettle);
 }
 
 bool LevelPlayer::enter(int level, std::string& error) {
@@ -138,6 +170,7 @@ bool LevelPlayer::enter(int level, std::string& error) {
     stepsAtStart_ = world_.time().stepCount;
     loadsAtStart_ = world_.sceneLoads();
     systems_.input.restartHistory(levelStart_);
+    coinsAtStart_ = PlayerSystem::GetCoin();
     return true;
 }
 
@@ -208,6 +241,7 @@ LevelOutcome LevelPlayer::play(std::vector<engine::input::PointerEvent> script, 
         if (LevelResultShown(world_)) {
             o.end = "result";
             take();
+            throughResult();
             break;
         }
         if (world_.time().time >= deadline) {
@@ -222,6 +256,9 @@ LevelOutcome LevelPlayer::play(std::vector<engine::input::PointerEvent> script, 
         }
     }
     world_.removeFrameEndHook(hook);
+    o.coinsEarned = PlayerSystem::GetCoin() - coinsAtStart_;
+    o.starsStored = PlayerSystem::GetStar(level_);
+    o.maxLevel = PlayerSystem::GetMaxLevel();
     return o;
 }
 

@@ -27,6 +27,11 @@ struct LevelOutcome {
     uint64_t steps = 0;
     double seconds = 0;
     std::string hash;  // of the final body transforms
+    // After the result has been gone through: coins gained by the attempt, the level's
+    // stored stars and the highest open level.
+    int coinsEarned = 0;
+    int starsStored = 0;
+    int maxLevel = 0;
 };
 
 std::string toJsonLine(const LevelOutcome& outcome);
@@ -45,9 +50,17 @@ class LevelPlayer {
                       double maxSeconds);
     // The level's hint drawings as a script: one stroke per drawing, in scene order.
     std::vector<engine::input::PointerEvent> hintScript() const;
+    // What happens after a win. Stop: the attempt ends as the result opens. Look: the
+    // result panels are left as they open, settled for a picture. Play: on through the
+    // result as a player would, asking for the three-star and double-coins videos
+    // (whether they pay is the advert mode's answer), else going on as earned.
+    enum class ResultPass { Stop, Look, Play };
+    ResultPass resultPass = ResultPass::Stop;
 
   private:
     void frame();
+    void runFor(double seconds);
+    void throughResult();
 
     engine::World& world_;
     EngineSystems& systems_;
@@ -56,6 +69,7 @@ class LevelPlayer {
     double levelStart_ = 0;
     uint64_t stepsAtStart_ = 0;
     uint64_t loadsAtStart_ = 0;
+    int coinsAtStart_ = 0;
 };
 
 // A hash of every body's position and rotation, in tree order: equal runs give equal hashes.

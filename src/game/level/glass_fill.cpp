@@ -10,9 +10,16 @@
 #include "engine/platform/log.h"
 #include "engine/render/particle_burst.h"
 #include "game/config/conf.h"
+#include "game/config/global_config.h"
+#include "game/config/global_params.h"
 #include "game/core/player_system.h"
+#include "game/level/result_texts.h"
+#include "game/level/settlement_panel.h"
+#include "game/level/supplement_stars_panel.h"
 #include "game/services/audio_manager.h"
+#include "game/services/reward_video.h"
 #include "game/services/sdk_manager.h"
+#include "game/ui/ui_manager.h"
 
 void GlassFill::onStart() {
     auto it = ServerBase::Config::Conf::Level.find(PlayerSystem::CurrentLevel);
@@ -85,11 +92,69 @@ void GlassFill::Win() {
     }
 }
 
-// The least the win needs: no more drawing, and a record that the result came. The
-// result panel itself builds on this.
 void GlassFill::ShowSettlement() {
     world().log().info("Level " + std::to_string(PlayerSystem::CurrentLevel) +
                        " passed: showing the result");
-    PlayerSystem::CanDrawLine = false;
     settlementShown = true;
+    SetMaxLevel();
+    if (PlayerSystem::CurrentLevel > GlobalParams::Int(GlobalParamId::LevelsWithoutInterstitial)) {
+        PlayerSystem::PassLevelTimes += 1;
+        if (PlayerSystem::PassLevelTimes >=
+            GlobalParams::Int(GlobalParamId::LevelsBetweenInterstitials)) {
+            RewardVideo request;
+            request.rewardName = "PassLevel";
+            request.rewardNum = PlayerSystem::PassLevelTimes;
+            SDKManager::GetInstance()->ShowInterstitialAd(
+                request.ToJson(), &GlassFill::OnWatchInterstitialAdFinished);
+            PlayerSystem::PassLevelTimes = 0;
+        }
+    }
+    OnWatchVideoFinished();
+}
+
+int GlassFill::WonLevel() const {
+    return result_ui::ActiveSceneLevel(world());
+}
+
+void GlassFill::SetMaxLevel() {
+    using ServerBase::Config::Conf;
+    if (Conf::Level.empty()) return;
+    int won = WonLevel();
+    int max = PlayerSystem::GetMaxLevel();
+    int lastId = Conf::Level.rbegin()->first;
+    int next = won + 1;
+    if (next >= lastId) return;
+    if (!PlayerSystem::CheckStarEnough().first) return;
+    if (next >= max) {
+        PlayerSystem::MaxLevel = next;
+        PlayerSystem::SetMaxLevel(next);
+        return;
+    }
+    // Levels beyond the next are open already: the player came back to an earlier level.
+    // Finishing the section here still opens the next section when its last level has
+    // been won before.
+    auto current = Conf::Level.find(PlayerSystem::CurrentLevel);
+    if (current == Conf::Level.end()) return;
+    int section = current->second.fromSection;
+    if (Conf::Section.empty() || section >= Conf::Section.rbegin()->first) return;
+    auto a = GlobalConfig::GetLevelListFromSectionId(section);
+    auto b = GlobalConfig::GetLevelListFromSectionId(section + 1);
+    if (a.empty() || b.empty()) return;
+    if (max != a.back()->ID || PlayerSystem::GetStar(max) <= 0 || max >= b.front()->ID) return;
+    PlayerSystem::MaxLevel = b.front()->ID;
+    PlayerSystem::SetMaxLevel(b.front()->ID);
+}
+
+void GlassFill::OnWatchVideoFinished() {
+    // The level's input and its no-progress timer stop for good.
+    PlayerSystem::CanDrawLine = false;
+    if (PlayerSystem::CurrentLevelStars >= 3) {
+        UIManager::ShowPanel<SettlementPanel>();
+    } else {
+        UIManager::ShowPanel<SupplementStarsPanel>();
+    }
+}
+
+void GlassFill::OnWatchInterstitialAdFinished() {
+    PlayerSystem::PassLevelTimes = 0;
 }

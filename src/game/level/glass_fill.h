@@ -30,7 +30,19 @@ class GlassFill : public engine::Component, public engine::physics::ContactListe
 
     // Counts one particle entering the glass; anything but free water is ignored.
     void Count(engine::Node& particle);
+    // The result: opens the next level, may ask for an interstitial, then shows the
+    // three-star offer (fewer than 3 stars) or the result panel.
     void ShowSettlement();
+    // Opens the level after the one just won when the stars allow it, or the first level
+    // of the next section when the current one is finished further ahead. Runs before the
+    // result panel stores this win's stars.
+    void SetMaxLevel();
+    // Ends the level's input and opens the first result panel.
+    void OnWatchVideoFinished();
+    static void OnWatchInterstitialAdFinished();
+    // The level just won: the scene's name as a number, or the current level when the
+    // scene is not named after one.
+    int WonLevel() const;
 
   protected:
     void onStart() override;

@@ -11,6 +11,8 @@
 #include "game/level/look_at_script.h"
 #include "game/level/magnify_glass.h"
 #include "game/level/obstacle.h"
+#include "game/level/settlement_panel.h"
+#include "game/level/supplement_stars_panel.h"
 #include "game/level/trignometric.h"
 #include "game/level/water_fill.h"
 
@@ -30,4 +32,6 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<Glass>("Glass");
     registry.add<GlassOut>("GlassOut");
     registry.add<WaterFill>("WaterFill");
+    registry.add<SettlementPanel>("SettlementPanel");
+    registry.add<SupplementStarsPanel>("SupplementStarsPanel");
 }

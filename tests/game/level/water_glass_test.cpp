@@ -47,6 +47,9 @@ struct WaterGlassTest : ::testing::Test {
     engine::tween::TweenSystem tweens;
     ph::PhysicsWorld physics;
     testing_support::TestWorld t;
+    // The result reads and stores progress and may ask for an advert.
+    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::inMemory(t.log);
+    engine::RecordingBridge bridge;
     AudioManager* audio = nullptr;
     GlassFill* fill = nullptr;
     std::vector<float> fills;
@@ -70,7 +73,7 @@ struct WaterGlassTest : ::testing::Test {
         std::filesystem::copy_file(
             std::filesystem::path(INKFLOW_ASSETS_DIR) / "Prefabs/Level/WaterParticle.json",
             t.assets.path() / "Prefabs/Level/WaterParticle.json");
-        GameHost::Attach(t.world.get(), nullptr, nullptr);
+        GameHost::Attach(t.world.get(), store.get(), &bridge);
         audio = AudioManager::GetInstance();
         Level level;
         level.ID = kLevel;
