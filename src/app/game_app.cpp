@@ -254,6 +254,12 @@ int runGame(const Options& options) {
         }
     }
     std::string firstScene = options.scene.value_or("MainMenu");
+    if (!options.level && firstScene != "MainMenu" && world.buildIndexOf(firstScene) >= 0) {
+        // The game's own scenes stand on the start-up that the main menu runs.
+        if (world.loadSceneNow("MainMenu")) {
+            for (int i = 0; i < 3; ++i) world.frame(kFrameSeconds);
+        }
+    }
     if (!options.level && !world.loadSceneNow(firstScene)) {
         log.error("cannot start: the scene \"" + firstScene + "\" did not load");
         systems.reset();

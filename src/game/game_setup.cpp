@@ -4,8 +4,13 @@
 #include "engine/engine_components.h"
 #include "game/level/level_components.h"
 #include "game/panels/level_item.h"
+#include "game/panels/level_selection_panel.h"
+#include "game/panels/levels_scroll_rect_helper.h"
 #include "game/panels/main_panel.h"
 #include "game/panels/sandbox_dialog_panel.h"
+#include "game/panels/section_item.h"
+#include "game/panels/section_mask.h"
+#include "game/panels/section_selection_scroll_rect_helper.h"
 #include "game/pool/boom_effect.h"
 #include "game/pool/boom_effect_factory.h"
 #include "game/pool/level_item_factory.h"
@@ -28,6 +33,11 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<BoomEffect>("BoomEffect");
     registry.add<BoomEffectFactory>("BoomEffectFactory");
     registry.add<LevelItem>("LevelItem");
+    registry.add<LevelSelectionPanel>("LevelSelectionPanel");
+    registry.add<SectionItem>("SectionItem");
+    registry.add<SectionMask>("SectionMask");
+    registry.add<SectionSelectionScrollRectHelper>("SectionSelectionScrollRectHelper");
+    registry.add<LevelsScrollRectHelper>("LevelsScrollRectHelper");
     registry.add<LevelItemFactory>("LevelItemFactory");
     registry.add<ButtonEffect>("ButtonEffect");
 }

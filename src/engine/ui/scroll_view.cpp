@@ -155,6 +155,7 @@ void ScrollView::dragBegin(const PointerEventData& e) {
     dragStartPointer_ = e.screen;
     dragStartCorner_ = g->content.min();
     previousCorner_ = dragStartCorner_;
+    onDragBegin_.invoke();
 }
 
 void ScrollView::drag(const PointerEventData& e) {
@@ -182,7 +183,9 @@ void ScrollView::drag(const PointerEventData& e) {
 }
 
 void ScrollView::dragEnd(const PointerEventData&) {
+    if (!dragging_) return;
     dragging_ = false;
+    onDragEnd_.invoke();
 }
 
 void ScrollView::onFrame() {

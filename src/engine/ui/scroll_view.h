@@ -59,6 +59,10 @@ class ScrollView : public Component, public PointerHandler {
     void setVerticalNormalizedPosition(float y);
     // Runs with the normalized position whenever the content moves.
     Event<Vec2>& onValueChanged() { return onValueChanged_; }
+    // Run once a drag has begun and once it has ended (the pointer let go), after the view
+    // has taken them: where a list that snaps to pages picks its page.
+    Event<>& onDragBegin() { return onDragBegin_; }
+    Event<>& onDragEnd() { return onDragEnd_; }
 
     bool takesDrags() const override { return true; }
     void dragPressed(const PointerEventData&) override;
@@ -110,6 +114,8 @@ class ScrollView : public Component, public PointerHandler {
     std::optional<Vec2> reportedCorner_;
     mutable bool warned_ = false;
     Event<Vec2> onValueChanged_;
+    Event<> onDragBegin_;
+    Event<> onDragEnd_;
 };
 
 }  // namespace engine::ui

@@ -442,7 +442,7 @@ void GameManager::onFrame() {
                 PlayerSystem::CheckFailTimes();
                 PlayerSystem::ShowTipFailTimes += 1;
                 if (auto* transition = SceneTransitionPanel::GetInstance()) {
-                    transition->In(world().sceneBuildIndex());
+                    transition->In(world().sceneBuildIndex(), false);
                 }
             }
         } else if (elapsed >= 6) {
@@ -498,7 +498,7 @@ void GameManager::OnReloadClick() {
     if (PlayerSystem::Energy > 0) {
         if (reloadButton) reloadButton->setInteractable(false);
         if (auto* transition = SceneTransitionPanel::GetInstance())
-            transition->In(world().sceneName());
+            transition->In(world().sceneName(), false);
     } else {
         OpenLackEnergyTip();
     }
@@ -508,7 +508,7 @@ void GameManager::OnHomeClick() {
     if (PlayerSystem::IsPassCurrentLevel) return;
     PlayerSystem::IsBattleScene = false;
     PlayerSystem::IsShowLastSection = false;
-    if (auto* transition = SceneTransitionPanel::GetInstance()) transition->In("LevelMenu");
+    if (auto* transition = SceneTransitionPanel::GetInstance()) transition->In("LevelMenu", false);
 }
 
 void GameManager::PlayerSystem_EventRefreshFillAmount(float fillAmount) {

@@ -187,7 +187,7 @@ void SettlementPanel::OnNextLevelClick() {
         isClickNextButton = true;
         PlayerSystem::CurrentLevel += 1;
         PlayerSystem::FailTimes = 0;
-        SceneTransitionPanel::GetInstance()->In(world().sceneBuildIndex() + 1);
+        SceneTransitionPanel::GetInstance()->In(world().sceneBuildIndex() + 1, true);
         if (nextLevelButton) nextLevelButton->setInteractable(false);
         return;
     }
@@ -197,7 +197,7 @@ void SettlementPanel::OnNextLevelClick() {
 }
 
 void SettlementPanel::OnRetryClick() {
-    SceneTransitionPanel::GetInstance()->In(world().sceneName());
+    SceneTransitionPanel::GetInstance()->In(world().sceneName(), false);
 }
 
 void SettlementPanel::OnDoubleGetCoinsClick() {
@@ -246,7 +246,7 @@ void SettlementPanel::OnCoinClick() {
 void SettlementPanel::OnChapterClick() {
     PlayerSystem::IsBattleScene = false;
     PlayerSystem::IsShowLastSection = false;
-    SceneTransitionPanel::GetInstance()->In("LevelMenu");
+    SceneTransitionPanel::GetInstance()->In("LevelMenu", false);
 }
 
 void SettlementPanel::OnDialClick() {

@@ -72,6 +72,10 @@ void MainPanel::OnAwake() {
         if (auto* effect = button->get<ButtonEffect>())
             effect->AddListener([this] { OnPlayClick(); }, true);
     }
+    if (engine::Node* button = root.find("LevelButton")) {
+        if (auto* effect = button->get<ButtonEffect>())
+            effect->AddListener([this] { OnLevelClick(); }, true);
+    }
 }
 
 void MainPanel::OnPlayClick() {
@@ -83,13 +87,22 @@ void MainPanel::OnPlayClick() {
     int levels = static_cast<int>(Conf::Level.size());
     SceneTransitionPanel* transition = SceneTransitionPanel::GetInstance();
     if (levels < PlayerSystem::CurrentLevel + 1) {
-        transition->In(std::to_string(levels));
+        transition->In(std::to_string(levels), true);
         return;
     }
     PlayerSystem::IsMainScene = false;
     AudioManager::GetInstance()->BGMStop();
-    transition->In(std::to_string(PlayerSystem::MaxLevel));
+    transition->In(std::to_string(PlayerSystem::MaxLevel), true);
     SDKManager::GetInstance()->SetAnalytics("n_event_start");
+}
+
+void MainPanel::OnLevelClick() {
+    PlayerSystem::IsMainScene = false;
+    // From home the map opens where the player has got to.
+    PlayerSystem::IsShowLastSection = true;
+    AudioManager::GetInstance()->BGMStop();
+    SceneTransitionPanel::GetInstance()->In("LevelMenu", true);
+    SDKManager::GetInstance()->SetAnalytics("n_event_map_normal");
 }
 
 void MainPanel::OnBeginDestroy() {

@@ -16,6 +16,7 @@ class MainPanel : public UIPanelBehaviour {
     void RefreshTime();
     void SetLanguage();
     void OnPlayClick();
+    void OnLevelClick();
 
     bool isEnglish = false;  // layout data: the display language of the build
     bool isShowEffect = false;

@@ -141,7 +141,8 @@ TEST_F(StartupTest, ReturningToTheMenuCreatesNothingAndRereadsTheStore) {
     EXPECT_EQ(PlayerSystem::Coins, 555);
     EXPECT_EQ(PlayerSystem::Energy, 2);
     EXPECT_EQ(PlayerSystem::GetCoin(), 555);  // first-play coins are granted once only
-    EXPECT_EQ(SceneTransitionPanel::Instance->OutCount(), 1);
+    // Each scene uncovers the screen when it starts: the map, then the menu.
+    EXPECT_EQ(SceneTransitionPanel::Instance->OutCount(), 2);
     EXPECT_EQ(game.analytics(), (Strings{"n_event_home"}));
 }
 

@@ -181,10 +181,11 @@ TEST(LevelCountdown, SevenSecondsAfterTheFirstStrokeWithoutWaterReloadTheLevel) 
               (std::vector<std::pair<int, std::string>>{{240, "3"}, {300, "2"}, {360, "1"}}));
 
     // 7.0 s: the failure sound, one failure counted, and the same scene loaded again
-    // through the transition at the end of this frame (the controller is gone after it).
+    // once the fade through black has covered the screen.
     f.frames(1);
     EXPECT_EQ(SoundsNamed("failed"), 1);
     EXPECT_EQ(PlayerSystem::ShowTipFailTimes, fails + 1);
+    f.frames(15);
     EXPECT_EQ(f.world->sceneLoads(), loads + 1);
     EXPECT_EQ(f.world->sceneBuildIndex(), level);
 }
@@ -219,7 +220,7 @@ TEST(LevelButtons, ReloadWithEnergyLoadsTheSceneAgain) {
     f.startLevel(1, [] { PlayerSystem::Energy = 3; });
     f.manager().OnReloadClick();
     uint64_t loads = f.world->sceneLoads();
-    f.frames(1);
+    f.frames(15);  // the fade through black
     EXPECT_EQ(f.world->sceneLoads(), loads + 1);
 }
 

@@ -178,7 +178,7 @@ TEST_F(SettlementTest, TwoQuickPressesOnNextLevelStartOneTransition) {
     result().nextLevelButton->Click();
     EXPECT_EQ(PlayerSystem::CurrentLevel, 2);
     EXPECT_FALSE(result().nextLevelButton->interactable());
-    level.frames(30);
+    level.frames(90);  // the curtain closes before the next level loads
     EXPECT_EQ(level.world->sceneLoads(), loads + 1);
     EXPECT_EQ(PlayerSystem::CurrentLevel, 2);
 }
