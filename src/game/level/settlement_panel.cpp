@@ -109,7 +109,12 @@ void SettlementPanel::OnShow(const PanelArgs&) {
             doubleGetCoinsButton->setInteractable(true);
         }
         if (addCoinGameObejct) addCoinGameObejct->setActive(true);
-        if (addCoinText) addCoinText->setText("+" + std::to_string(coins[0]));
+        if (addCoinText) {
+            // Appended: `"+" + to_string(n)` trips GCC 12's -Wrestrict at -O2.
+            std::string label = "+";
+            label += std::to_string(coins[0]);
+            addCoinText->setText(label);
+        }
         PlaceButtons(kButtonsLowY);
         PlayerSystem::SetStar(std::to_string(levelId), PlayerSystem::CurrentLevelStars);
         PlayerSystem::Coins += coins[0];
