@@ -8,6 +8,13 @@
 
 namespace game_testing {
 
+void ResetGameStatics() {
+    GameHost::Reset();
+    PlayerSystem::ResetState();
+    ServerBase::Config::Conf::Reset();
+    Global::ResetSpritePackers();
+}
+
 GameFixture::GameFixture(std::filesystem::path file) : saveFile(std::move(file)) {
     game::registerGameComponents(registry);
     reopenStore();
@@ -29,10 +36,7 @@ void GameFixture::endProcess() {
     if (world) world->clear();
     world.reset();
     if (store) store->commit();
-    GameHost::Reset();
-    PlayerSystem::ResetState();
-    ServerBase::Config::Conf::Reset();
-    Global::ResetSpritePackers();
+    ResetGameStatics();
 }
 
 void GameFixture::startProcess() {

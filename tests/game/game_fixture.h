@@ -14,6 +14,10 @@
 
 namespace game_testing {
 
+// The game's static state back to what a fresh process starts with: the host, the
+// player state, the tables and the atlas registry. Every fixture ends with it.
+void ResetGameStatics();
+
 // The game over the shipped assets with a set clock, a recording native side and a save
 // store that outlives "processes": each startProcess() forgets all in-memory state, as
 // a fresh launch would, and keeps the store.

@@ -1,5 +1,7 @@
 #include "level_fixture.h"
 
+#include "../game_fixture.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/render/null_backend.h"
@@ -37,10 +39,7 @@ LevelFixture::~LevelFixture() {
     if (world && renderer) world->removeSystem(renderer.get());
     renderer.reset();
     world.reset();
-    GameHost::Reset();
-    PlayerSystem::ResetState();
-    ServerBase::Config::Conf::Reset();
-    Global::ResetSpritePackers();
+    ResetGameStatics();
 }
 
 void LevelFixture::startLevel(int levelId, const std::function<void()>& beforeLevel) {

@@ -1,5 +1,7 @@
 #include "map_fixture.h"
 
+#include "../game_fixture.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -26,10 +28,7 @@ MapFixture::~MapFixture() {
     if (world && renderer) world->removeSystem(renderer.get());
     renderer.reset();
     world.reset();
-    GameHost::Reset();
-    PlayerSystem::ResetState();
-    ServerBase::Config::Conf::Reset();
-    Global::ResetSpritePackers();
+    ResetGameStatics();
 }
 
 void MapFixture::open(const std::function<void()>& beforeMap) {

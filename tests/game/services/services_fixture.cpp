@@ -1,5 +1,7 @@
 #include "services_fixture.h"
 
+#include "../game_fixture.h"
+
 #include <nlohmann/json.hpp>
 
 #include "game/config/conf.h"
@@ -26,10 +28,7 @@ ServicesFixture::ServicesFixture(std::filesystem::path assets) : resources(asset
 ServicesFixture::~ServicesFixture() {
     world->clear();
     world.reset();
-    GameHost::Reset();
-    PlayerSystem::ResetState();
-    ServerBase::Config::Conf::Reset();
-    Global::ResetSpritePackers();
+    game_testing::ResetGameStatics();
 }
 
 void ServicesFixture::frames(int n) {
