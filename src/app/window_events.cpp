@@ -32,6 +32,10 @@ bool WindowEvents::pump(const engine::render::SdlBackend& window,
             case SDL_QUIT:
                 open = false;
                 break;
+            case SDL_KEYDOWN:
+                // Held keys repeat; a phone's back key is one press per press.
+                if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) input.pushBack();
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 // Touches also arrive as synthetic mouse events; the finger events carry them.

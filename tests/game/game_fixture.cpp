@@ -46,6 +46,8 @@ void GameFixture::startProcess() {
     world->addFrameEndHook([this] { store->commit(); });
     GameHost::Attach(world.get(), store.get(), &bridge);
     bridge.clear();
+    // As the game does: the tables are checked before the world runs.
+    ServerBase::Config::Conf::InitConfSettings(resources);
     world->loadSceneNow("MainMenu");
     frames(1);
 }

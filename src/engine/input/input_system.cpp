@@ -33,6 +33,8 @@ void InputSystem::apply(const PointerEvent& e, double time, Vec2 world) {
 void InputSystem::onFrameBegin(World& world) {
     state_.pressed = false;
     state_.released = false;
+    backPressed_ = backQueued_;
+    backQueued_ = false;
     double now = world.time().time;
     auto take = [&](const PointerEvent& e, bool inWorld) {
         if (inWorld) {

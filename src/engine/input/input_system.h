@@ -24,6 +24,10 @@ class InputSystem final : public WorldSystem {
 
     // Live input, in screen pixels.
     void push(PointerAction action, Vec2 screen);
+    // The "back" key (Escape on a desktop, the back key of a phone), seen by components
+    // as `backPressed()` during the next frame only.
+    void pushBack() { backQueued_ = true; }
+    bool backPressed() const { return backPressed_; }
     // A script of timed events; `worldUnits` says whether positions are world units or
     // screen pixels. Replaces any script given before.
     void play(std::vector<PointerEvent> script, bool worldUnits);
@@ -47,6 +51,8 @@ class InputSystem final : public WorldSystem {
     void apply(const PointerEvent& e, double time, Vec2 world);
 
     PointerState state_;
+    bool backQueued_ = false;
+    bool backPressed_ = false;
     const CoordinateMapper* mapper_ = nullptr;
     std::deque<PointerEvent> live_;
     std::deque<PointerEvent> script_;

@@ -21,6 +21,7 @@ std::map<int, ServerBase::Config::Sign> Conf::Sign;
 
 std::map<int, std::string> Conf::levelProblems_;
 bool Conf::failed_ = false;
+bool Conf::loaded_ = false;
 std::string Conf::lastError_;
 
 namespace {
@@ -65,10 +66,16 @@ std::string ParseProblem(const nlohmann::json::parse_error& e) {
 }  // namespace
 
 bool Conf::InitConfSettings(const engine::Resources& resources) {
-    return ReadConfig(resources, "Dial", Dial) && ReadConfig(resources, "Global", Global) &&
-           ReadConfig(resources, "Item", Item) && ReadConfig(resources, "Language", Language) &&
-           ReadConfig(resources, "Level", Level) && ReadConfig(resources, "Section", Section) &&
-           ReadConfig(resources, "Sign", Sign);
+    bool ok = ReadConfig(resources, "Dial", Dial) && ReadConfig(resources, "Global", Global) &&
+              ReadConfig(resources, "Item", Item) && ReadConfig(resources, "Language", Language) &&
+              ReadConfig(resources, "Level", Level) && ReadConfig(resources, "Section", Section) &&
+              ReadConfig(resources, "Sign", Sign);
+    loaded_ = ok && !failed_;
+    return ok;
+}
+
+bool Conf::Loaded() {
+    return loaded_;
 }
 
 bool Conf::InitConfSettingsExt() {
@@ -93,6 +100,7 @@ void Conf::Reset() {
     Sign.clear();
     levelProblems_.clear();
     failed_ = false;
+    loaded_ = false;
     lastError_.clear();
 }
 

@@ -38,6 +38,8 @@ class Conf {
 
     // Loads the seven tables; stops at the first one that fails and returns false.
     static bool InitConfSettings(const engine::Resources& resources);
+    // True once the seven tables have loaded without a failure (until Reset).
+    static bool Loaded();
 
     // Loads the table "Json/" + name into dict. Line feeds, carriage returns and tabs are
     // dropped from the text before parsing, wherever they stand: the tables come from a
@@ -94,6 +96,7 @@ class Conf {
 
     static std::map<int, std::string> levelProblems_;
     static bool failed_;
+    static bool loaded_;
     static std::string lastError_;
 };
 

@@ -87,6 +87,8 @@ void GameManager::onCreate() {
     if (reloadButton) reloadButton->AddListener([this] { OnReloadClick(); }, true);
     if (homeButton) homeButton->AddListener([this] { OnHomeClick(); }, true);
     if (!node().get<UIManager>()) node().add<UIManager>();
+    // Back from a level is the home button: to the map.
+    node().get<UIManager>()->SetBackAction([this] { OnHomeClick(); });
 
     PlayerSystem::EventRefreshFillAmount.Add(this,
                                              &GameManager::PlayerSystem_EventRefreshFillAmount);

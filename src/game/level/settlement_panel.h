@@ -65,6 +65,11 @@ class SettlementPanel : public UIPanelBehaviour {
   protected:
     void OnAwake() override;
     void OnShow(const PanelArgs& args) override;
+    // The result has no close: back leads to the map, as its chapter button does.
+    bool OnBack() override {
+        OnChapterClick();
+        return true;
+    }
     void OnUpdate() override;
     void OnRegEvent() override;
     void OnUnregEvent() override;

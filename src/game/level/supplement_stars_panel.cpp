@@ -61,6 +61,12 @@ void SupplementStarsPanel::OnWatchVideoFinished() {
     SDKManager::GetInstance()->SetAnalytics("n_video_threestar_level");
 }
 
+bool SupplementStarsPanel::OnBack() {
+    engine::Node* button = t->find("SkipButton");
+    if (button && button->activeInHierarchy() && button->localScale().x >= 1) OnSkipClick();
+    return true;
+}
+
 void SupplementStarsPanel::OnSkipClick() {
     UIManager::ClosePanel<SupplementStarsPanel>();
     UIManager::ShowPanel<SettlementPanel>();

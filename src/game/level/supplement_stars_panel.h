@@ -30,4 +30,6 @@ class SupplementStarsPanel : public UIPanelBehaviour {
   protected:
     void OnAwake() override;
     void OnShow(const PanelArgs& args) override;
+    // As the skip button, once it is there: the offer may not be passed over sooner.
+    bool OnBack() override;
 };

@@ -46,6 +46,10 @@ class LevelSelectionPanel : public UIPanelBehaviour {
     LevelsScrollRectHelper* levelsHelper = nullptr;
 
   protected:
+    bool OnBack() override {
+        OnBackClick();
+        return true;
+    }
     void OnAwake() override;
     void OnRegEvent() override;
     void OnUnregEvent() override;

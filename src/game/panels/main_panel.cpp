@@ -1,5 +1,7 @@
 #include "game/panels/main_panel.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
@@ -18,6 +20,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/global.h"
 #include "game/services/sdk_manager.h"
+#include "game/ui/back_key.h"
 #include "game/ui/button_effect.h"
 #include "game/ui/scene_transition_panel.h"
 #include "game/ui/ui_manager.h"
@@ -68,14 +71,52 @@ void MainPanel::OnAwake() {
     signRedDot = root.find("SignButton/RedDot");
     dialRedDot = root.find("DialButton/RedDot");
     storeRedDot = root.find("StoreButton/RedDot");
-    if (engine::Node* button = root.find("PlayButton")) {
-        if (auto* effect = button->get<ButtonEffect>())
-            effect->AddListener([this] { OnPlayClick(); }, true);
-    }
-    if (engine::Node* button = root.find("LevelButton")) {
-        if (auto* effect = button->get<ButtonEffect>())
-            effect->AddListener([this] { OnLevelClick(); }, true);
-    }
+    auto bind = [&root](const char* path, void (MainPanel::*click)(), MainPanel* self) {
+        engine::Node* n = root.find(path);
+        auto* effect = n ? n->get<ButtonEffect>() : nullptr;
+        if (effect) effect->AddListener([self, click] { (self->*click)(); }, true);
+        return effect;
+    };
+    bind("EnergyButton", &MainPanel::OnEnergyClick, this);
+    bind("LevelButton", &MainPanel::OnLevelClick, this);
+    playButton = bind("PlayButton", &MainPanel::OnPlayClick, this);
+    bind("StoreButton", &MainPanel::OnStoreClick, this);
+    bind("SetupButton", &MainPanel::OnSetupClick, this);
+    bind("SignButton", &MainPanel::OnSignClick, this);
+    bind("DialButton", &MainPanel::OnDialClick, this);
+}
+
+void MainPanel::OnRegEvent() {
+    PlayerSystem::EventRefreshEnergy.Add(this, &MainPanel::PlayerSystemEventRefreshEnergy);
+    PlayerSystem::EventRefreshLanguage.Add(this, &MainPanel::PlayerSystem_EventRefreshLanguage);
+    PlayerSystem::EventRefreshSign.Add(this, &MainPanel::PlayerSystem_EventRefreshSign);
+    PlayerSystem::EventRefreshFreeDialTime.Add(this,
+                                               &MainPanel::PlayerSystem_EventRefreshFreeDialTime);
+}
+
+void MainPanel::OnUnregEvent() {
+    PlayerSystem::EventRefreshEnergy.Remove(this, &MainPanel::PlayerSystemEventRefreshEnergy);
+    PlayerSystem::EventRefreshLanguage.Remove(this, &MainPanel::PlayerSystem_EventRefreshLanguage);
+    PlayerSystem::EventRefreshSign.Remove(this, &MainPanel::PlayerSystem_EventRefreshSign);
+    PlayerSystem::EventRefreshFreeDialTime.Remove(
+        this, &MainPanel::PlayerSystem_EventRefreshFreeDialTime);
+}
+
+void MainPanel::PlayerSystemEventRefreshEnergy(float startEnergy, float endEnergy) {
+    if (energy) Global::GetInstance()->RunningEnergyEffect(energy, startEnergy, endEnergy, 0.2f);
+}
+
+void MainPanel::PlayerSystem_EventRefreshLanguage() {
+    SetLanguage();
+}
+
+void MainPanel::PlayerSystem_EventRefreshSign() {
+    setVisible(signRedDot, !PlayerSystem::GetIsReceivedToday());
+}
+
+void MainPanel::PlayerSystem_EventRefreshFreeDialTime() {
+    // Just spun for free: the next frame's RefreshTime hides the dot.
+    isCountdown = true;
 }
 
 void MainPanel::OnPlayClick() {
@@ -105,11 +146,40 @@ void MainPanel::OnLevelClick() {
     SDKManager::GetInstance()->SetAnalytics("n_event_map_normal");
 }
 
+// The panels behind these entries are shown by their type name, so the menu does not
+// depend on their code; a template that is not shipped is reported by the registry.
+void MainPanel::OnEnergyClick() {
+    UIManager::ShowPanel<TipPanel>({Define::TipType::LackEnergy});
+}
+
+void MainPanel::OnStoreClick() {
+    UIManager::ShowPanel("StorePanel");
+}
+
+void MainPanel::OnSetupClick() {
+    UIManager::ShowPanel("SetupPanel");
+}
+
+void MainPanel::OnSignClick() {
+    // false: closing it does not open the settings.
+    UIManager::ShowPanel("SignPanel", {false});
+}
+
+void MainPanel::OnDialClick() {
+    UIManager::ShowPanel("DialPanel", {false});
+    SDKManager::GetInstance()->SetAnalytics("n_event_spin");
+}
+
 void MainPanel::OnBeginDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
 void MainPanel::OnUpdate() {
+    if (playButton && playButton->isPlayButtonScale) {
+        PlayerSystem::PlayButtonTime += static_cast<float>(world().time().delta);
+        float scale = 1 + std::abs(std::sin(PlayerSystem::PlayButtonTime) * speed);
+        playButton->node().setLocalScale({scale, scale, scale});
+    }
     if (isCountdown) RefreshTime();
 }
 
@@ -129,7 +199,9 @@ engine::Routine MainPanel::OnStart() {
 
     if (!PlayerSystem::InitJsonData) {
         PlayerSystem::InitJsonData = true;
-        Conf::InitConfSettings(world().resources());
+        // The game checks the tables before its world starts (and stops on broken ones);
+        // a host that did not is served here.
+        if (!Conf::Loaded()) Conf::InitConfSettings(world().resources());
         PlayerSystem::FailTimesWatchVideo =
             GlobalParams::Int(GlobalParamId::FailTimesForInterstitial);
         SettleDefaultPencil();
@@ -200,7 +272,9 @@ void MainPanel::CreatePersistentObjects() {
         w.keepAcrossLoads(n);
         return n;
     };
-    service("Background")->add<Background>();
+    engine::Node* background = service("Background");
+    background->add<Background>();
+    background->add<BackKey>();
     service("Global")->add<Global>();
     service("AudioManager")->add<AudioManager>();
     service("SDKManager")->add<SDKManager>();

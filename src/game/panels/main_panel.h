@@ -6,6 +6,7 @@
 namespace engine::ui {
 class Text;
 }
+class ButtonEffect;
 
 // The home screen. Its start routine also runs the game's start-up.
 class MainPanel : public UIPanelBehaviour {
@@ -17,6 +18,16 @@ class MainPanel : public UIPanelBehaviour {
     void SetLanguage();
     void OnPlayClick();
     void OnLevelClick();
+    void OnEnergyClick();
+    void OnStoreClick();
+    void OnSetupClick();
+    void OnSignClick();
+    void OnDialClick();
+
+    void PlayerSystemEventRefreshEnergy(float startEnergy, float endEnergy);
+    void PlayerSystem_EventRefreshLanguage();
+    void PlayerSystem_EventRefreshSign();
+    void PlayerSystem_EventRefreshFreeDialTime();
 
     bool isEnglish = false;  // layout data: the display language of the build
     bool isShowEffect = false;
@@ -27,6 +38,8 @@ class MainPanel : public UIPanelBehaviour {
 
   protected:
     void OnAwake() override;
+    void OnRegEvent() override;
+    void OnUnregEvent() override;
     // The game's start-up, run once each time a main menu starts.
     engine::Routine OnStart() override;
     void OnUpdate() override;
@@ -48,4 +61,5 @@ class MainPanel : public UIPanelBehaviour {
     engine::Node* signRedDot = nullptr;
     engine::Node* dialRedDot = nullptr;
     engine::Node* storeRedDot = nullptr;
+    ButtonEffect* playButton = nullptr;
 };

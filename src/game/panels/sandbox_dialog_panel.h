@@ -17,6 +17,10 @@ class SandboxDialogPanel : public UIPanelBehaviour {
   protected:
     void OnAwake() override;
     void OnShow(const PanelArgs& args) override;
+    bool OnBack() override {
+        node().setActive(false);
+        return true;
+    }
 
   private:
     engine::ui::Text* title = nullptr;

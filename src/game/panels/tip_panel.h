@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/define.h"
 #include "game/ui/ui_panel_behaviour.h"
 
 // The tip dialog. For now it only holds the level still while it is open; its offers
@@ -8,6 +9,10 @@ class TipPanel : public UIPanelBehaviour {
   public:
     static constexpr const char* TypeName = "TipPanel";
 
+    // What the dialog was opened for.
+    Define::TipType tipType{};
+
   protected:
     void OnShow(const PanelArgs& args) override;
+    bool OnBack() override;
 };

@@ -24,6 +24,43 @@ void UIManager::OnShowPanel(UIPanelBehaviour& script, PanelArgs args) {
     startRoutine(script.Show(std::move(args)));
 }
 
+UIPanelBehaviour* UIManager::ShowPanel(const char* typeName, PanelArgs args) {
+    UIManager* registry = Live();
+    if (!registry) return nullptr;
+    engine::Node* node = PanelNode(typeName, [](engine::Node&) {});
+    if (!node) return nullptr;
+    auto* panel = node->get<UIPanelBehaviour>();
+    if (!panel) {
+        node->world().log().error(std::string("CreateUI failed: ") + typeName +
+                                  " (its template holds no panel)");
+        node->setActive(false);
+        return nullptr;
+    }
+    node->setAsLastSibling();
+    registry->OnShowPanel(*panel, std::move(args));
+    return panel;
+}
+
+bool UIManager::HandleBack() {
+    UIManager* registry = Live();
+    if (!registry) return false;
+    // Front to back: the last child is drawn on top.
+    std::vector<engine::Node*> children = registry->node().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        engine::Node* child = *it;
+        if (child->isDestroyed() || !child->activeInHierarchy()) continue;
+        auto* panel = child->get<UIPanelBehaviour>();
+        if (panel && panel->OnBack()) return true;
+    }
+    if (auto* panel = registry->node().get<UIPanelBehaviour>(); panel && panel->OnBack())
+        return true;
+    if (!registry->backAction_) return false;
+    // Copied: the action may load another scene and take this registry with it.
+    auto action = registry->backAction_;
+    action();
+    return true;
+}
+
 engine::Node* UIManager::PanelNode(const char* typeName, void (*attach)(engine::Node&)) {
     UIManager* registry = Live();
     if (!registry) return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -32,6 +33,18 @@ class UIManager : public engine::Component {
         return panel;
     }
 
+    // A panel whose template carries its own component, by the type's name: for callers
+    // that must not depend on the panel's code. nullptr (after the "CreateUI failed" line)
+    // when there is no such template or it holds no panel.
+    static UIPanelBehaviour* ShowPanel(const char* typeName, PanelArgs args = {});
+
+    // The back key: the topmost open panel that answers it (a dialog closes, a screen goes
+    // back), else the scene's own back action. False when nothing took it.
+    static bool HandleBack();
+    // What the back key does when no panel takes it (the level goes to the map); reset
+    // with the scene, since the registry lives on the scene's interface root.
+    void SetBackAction(std::function<void()> action) { backAction_ = std::move(action); }
+
     template <typename T>
     static void ClosePanel() {
         if (!Live()) return;
@@ -51,4 +64,6 @@ class UIManager : public engine::Component {
     // The registry's child for a panel type, made from its template when absent (with
     // `attach` adding the panel component); nullptr after a "CreateUI failed" line.
     static engine::Node* PanelNode(const char* typeName, void (*attach)(engine::Node&));
+
+    std::function<void()> backAction_;
 };

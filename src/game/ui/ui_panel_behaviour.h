@@ -19,6 +19,10 @@ class UIPanelBehaviour : public engine::Component {
     engine::Routine Show(PanelArgs args);
     void OnCloseAnimator();
 
+    // The back key reached this panel while it is the topmost open one: true when it took
+    // it (closed itself, went back a screen). Panels that ignore it let it pass down.
+    virtual bool OnBack() { return false; }
+
     engine::Node* t = nullptr;
     engine::Component* animator = nullptr;
 

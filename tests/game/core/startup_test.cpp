@@ -84,9 +84,12 @@ TEST_F(StartupTest, EnergyRefillsToTheMaximumOnTheFirstTick) {
     int maximum = GlobalParams::Int(GlobalParamId::MaxEnergy);
     EXPECT_EQ(PlayerSystem::Energy, maximum);
     EXPECT_EQ(PlayerSystem::GetEnergy(), maximum);
+    // The counter follows the refill within its 0.2 s run.
     auto* energyText =
         game.world->find("Canvas/MainPanel/EnergyButton/Text")->get<engine::ui::Text>();
-    EXPECT_EQ(energyText->text(), "0/" + GlobalParams::Text(GlobalParamId::MaxEnergy));
+    game.frames(15);
+    EXPECT_EQ(energyText->text(),
+              std::to_string(maximum) + "/" + GlobalParams::Text(GlobalParamId::MaxEnergy));
 }
 
 TEST_F(StartupTest, LoginStreakCountsStartsOneToTwoDaysApart) {

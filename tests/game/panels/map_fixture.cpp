@@ -24,6 +24,10 @@ MapFixture::MapFixture() {
 }
 
 MapFixture::~MapFixture() {
+    stop();
+}
+
+void MapFixture::stop() {
     if (world) world->clear();
     if (world && renderer) world->removeSystem(renderer.get());
     renderer.reset();
@@ -32,6 +36,11 @@ MapFixture::~MapFixture() {
 }
 
 void MapFixture::open(const std::function<void()>& beforeMap) {
+    start();
+    reopen(beforeMap);
+}
+
+void MapFixture::start() {
     world =
         std::make_unique<engine::World>(engine::Services{log, clock, random, resources}, registry);
     world->addSystem(&input);
@@ -50,7 +59,6 @@ void MapFixture::open(const std::function<void()>& beforeMap) {
     GameHost::Attach(world.get(), store.get(), &bridge);
     world->loadSceneNow("MainMenu");
     frames(3);
-    reopen(beforeMap);
 }
 
 void MapFixture::reopen(const std::function<void()>& beforeMap) {

@@ -23,9 +23,9 @@ class LevelSelectionPanel;
 
 namespace game_testing {
 
-// The level map over the shipped assets as a player reaches it: the main menu's start-up
-// first, then the "LevelMenu" scene, with the interface systems, tweens and drawing on
-// the 750 x 1334 layout (offscreen when the machine can, into nothing otherwise).
+// The menus over the shipped assets as a player reaches them: the main menu's start-up
+// first, then (for the map) the "LevelMenu" scene, with the interface systems, tweens and drawing
+// on the 750 x 1334 layout (offscreen when the machine can, into nothing otherwise).
 class MapFixture {
   public:
     static constexpr int Width = 750;
@@ -34,6 +34,10 @@ class MapFixture {
     MapFixture();
     ~MapFixture();
 
+    // The main menu and its start-up, as a launch shows it.
+    void start();
+    // The process ends: world gone, the game's statics reset; the store is kept.
+    void stop();
     // Start-up, then `beforeMap` (stars, levels, energy), then the map and its first frames.
     void open(const std::function<void()>& beforeMap = {});
     // The map once more, as after a visit elsewhere.
