@@ -13,6 +13,7 @@
 #include "app/desktop_bridge.h"
 #include "app/engine_systems.h"
 #include "app/level_play.h"
+#include "app/play_script_runner.h"
 #include "app/save_location.h"
 #include "app/stop_signal.h"
 #include "app/window_events.h"
@@ -163,6 +164,21 @@ int runGame(const Options& options) {
         }
         script = std::move(parsed.events);
     }
+    std::vector<PlayCommand> session;
+    if (options.playScript) {
+        std::string text, why;
+        if (!readScript(*options.playScript, text, why)) {
+            std::cerr << "inkflow: cannot read the play script " << *options.playScript << ": "
+                      << why << std::endl;
+            return 2;
+        }
+        auto parsed = parsePlayScript(text);
+        if (!parsed.ok()) {
+            std::cerr << "inkflow: " << *options.playScript << ": " << parsed.error << std::endl;
+            return 2;
+        }
+        session = std::move(parsed.commands);
+    }
     // A window nobody can see would be a game played to no one: say so before the save
     // file or anything else is touched.
     if (presentationFor(options) == Presentation::Window &&
@@ -216,6 +232,18 @@ int runGame(const Options& options) {
     }
 
     bool hadProgress = store->has("IsFirstPlayGame");
+    if (options.playScript) {
+        PlayScriptRunner runner(world, *systems);
+        PlayRunOutcome outcome = runner.run(session);
+        std::cout << runner.jsonLine(outcome) << std::endl;
+        writeRecording(options, systems->input);
+        world.clear();
+        store->commit();
+        systems.reset();
+        GameHost::Reset();
+        if (outcome.stopped) return stopExitStatus();
+        return outcome.ok ? 0 : 1;
+    }
     if (options.validateLevels) {
         int status = validateLevels(world, *systems, options.level);
         world.clear();

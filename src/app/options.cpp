@@ -112,6 +112,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 break;
             }
             o.ads = *v;
+        } else if (arg == "--play-script") {
+            auto v = value("a play script file");
+            if (!v) break;
+            o.playScript = *v;
         } else if (arg == "--validate-levels") {
             o.validateLevels = true;
         } else if (arg == "--seed") {
@@ -126,6 +130,21 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else {
             result.error = "unknown option \"" + arg + "\"";
             break;
+        }
+    }
+    if (result.error.empty() && o.playScript) {
+        // A session starts at the main menu and plays on its own: a mode that opens
+        // somewhere else or plays other input would leave the script meaningless.
+        const char* other = o.level            ? "--level"
+                            : o.script         ? "--script"
+                            : o.scene          ? "--scene"
+                            : o.screenshot     ? "--screenshot"
+                            : o.validateLevels ? "--validate-levels"
+                                               : nullptr;
+        if (other) {
+            result.error = std::string("--play-script cannot be used with ") + other;
+        } else if (!o.headless) {
+            result.error = "--play-script needs --headless";
         }
     }
     return result;
@@ -152,6 +171,9 @@ std::string usage(const std::string& program) {
            "  --ads MODE        adverts: show (the advert screen; default with a window or\n"
            "                    --screenshot), watch (each completes at once), skip (each is\n"
            "                    closed at once: nothing granted), off (none; default headless)\n"
+           "  --play-script FILE with --headless: play from the main menu by the commands in\n"
+           "                    FILE (wait, until, tap, press, stroke, draw-hint, back) and\n"
+           "                    print the state reached as one JSON line\n"
            "  --validate-levels draw every level's hint headless and report; exit 1 if one fails\n"
            "                    (with --level N: only that level)\n"
            "  --help            show this text\n";

@@ -22,6 +22,7 @@ struct Options {
     double maxSeconds = 30;                 // game time after the last event without a result
     std::optional<std::string> record;      // write the player's input here
     std::optional<std::string> ads;         // "show", "watch", "skip" or "off"
+    std::optional<std::string> playScript;  // a whole session from the main menu, headless
     bool validateLevels = false;
     bool help = false;
 };

@@ -28,9 +28,13 @@ std::vector<ImagePiece> imagePieces(const ui::ScreenRect& rect, const SliceBorde
         t *= k;
         b *= k;
     }
-    const std::array<float, 4> xs{rect.x, rect.x + l, rect.x + rect.width - r, rect.x + rect.width};
-    const std::array<float, 4> ys{rect.y, rect.y + t, rect.y + rect.height - b,
-                                  rect.y + rect.height};
+    // On whole pixels: pieces that meet at a fraction leave a hairline of background
+    // between them as the image moves or scales (a pulsing button shows it every frame).
+    auto px = [](float v) { return std::round(v); };
+    const std::array<float, 4> xs{px(rect.x), px(rect.x + l), px(rect.x + rect.width - r),
+                                  px(rect.x + rect.width)};
+    const std::array<float, 4> ys{px(rect.y), px(rect.y + t), px(rect.y + rect.height - b),
+                                  px(rect.y + rect.height)};
     const UvRect& in = slices->inner;
     const std::array<float, 4> us{0, in.u0, in.u1, 1};
     const std::array<float, 4> vs{0, in.v0, in.v1, 1};

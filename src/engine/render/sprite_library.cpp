@@ -75,9 +75,21 @@ std::shared_ptr<Sprite> SpriteLibrary::load(const fs::path& file) {
             if (border != data.end()) {
                 bool ok = border->is_array() && border->size() == 4;
                 for (size_t i = 0; ok && i < 4; ++i) ok = (*border)[i].is_number();
-                if (ok) {
-                    sprite->border = {(*border)[0].get<float>(), (*border)[1].get<float>(),
-                                      (*border)[2].get<float>(), (*border)[3].get<float>()};
+                float edges[4] = {};
+                for (size_t i = 0; ok && i < 4; ++i) {
+                    edges[i] = (*border)[i].get<float>();
+                    ok = edges[i] >= 0;
+                }
+                // The edges must leave a middle to stretch: without one, an image drawn
+                // taller or wider than its picture has nothing to fill the gap with.
+                Vec2 size = sprite->pixelSize();
+                if (ok && (edges[0] + edges[2] >= size.x || edges[1] + edges[3] >= size.y)) {
+                    log.error("malformed sprite settings " + sidecar.string() +
+                              ": \"border\" leaves no middle of the " +
+                              std::to_string(static_cast<int>(size.x)) + " x " +
+                              std::to_string(static_cast<int>(size.y)) + " picture to stretch");
+                } else if (ok) {
+                    sprite->border = {edges[0], edges[1], edges[2], edges[3]};
                 } else {
                     log.error("malformed sprite settings " + sidecar.string() +
                               ": \"border\" is not [left, bottom, right, top]");

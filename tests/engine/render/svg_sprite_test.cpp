@@ -119,6 +119,41 @@ TEST(SpriteLibrary, AtlasFolderSidecarSettingsAndOneLoadPerPath) {
     EXPECT_TRUE(library.atlas("Nowhere").names().empty());
 }
 
+TEST(SpriteLibrary, SliceBordersMustLeaveAMiddleToStretch) {
+    struct Case {
+        const char* border;
+        bool kept;
+        const char* why;  // part of the one line a refused border gives
+    };
+    // The picture is 20 x 10.
+    const Case cases[] = {
+        {"[5, 2, 5, 2]", true, ""},
+        {"[0, 0, 0, 0]", true, ""},
+        {"[10, 2, 10, 2]", false, "leaves no middle of the 20 x 10 picture"},
+        {"[2, 5, 2, 5]", false, "leaves no middle"},
+        {"[-1, 2, 2, 2]", false, "is not [left, bottom, right, top]"},
+        {"[1, 2, 3]", false, "is not [left, bottom, right, top]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.border);
+        testing_support::TestWorld t;
+        t.assets.write("Atlases/Common/pill.svg", kHalfRed);
+        t.assets.write("Atlases/Common/pill.json", std::string(R"({"border": )") + c.border + "}");
+        SpriteLibrary library(t.resources);
+        auto pill = library.get("Atlases/Common/pill");
+        ASSERT_TRUE(pill);  // a bad border leaves the picture usable, drawn stretched
+        EXPECT_EQ(pill->border.empty(), !c.kept || std::string(c.border) == "[0, 0, 0, 0]");
+        if (c.kept) {
+            EXPECT_TRUE(t.captured.lines().empty());
+        } else {
+            ASSERT_EQ(t.captured.lines().size(), 1u);
+            EXPECT_NE(t.captured.lines()[0].text.find("pill.json"), std::string::npos);
+            EXPECT_NE(t.captured.lines()[0].text.find(c.why), std::string::npos)
+                << t.captured.lines()[0].text;
+        }
+    }
+}
+
 TEST(SpriteTextures, SizeStepsCoverTheAskedScale) {
     for (float s : {0.01f, 0.3f, 0.8f, 1.0f, 1.01f, 1.25f, 1.3f, 2.0f, 7.7f}) {
         int b = SpriteTextures::bucketFor(s);
