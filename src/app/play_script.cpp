@@ -123,15 +123,8 @@ Why readCommand(const std::vector<std::string>& words, PlayCommand& c) {
 
 PlayScriptParse parsePlayScript(std::string_view text) {
     PlayScriptParse result;
-    int lineNumber = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        std::string line(text.substr(
-            start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        start = end == std::string_view::npos ? text.size() + 1 : end + 1;
-        ++lineNumber;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    for (const auto& [number, line] : engine::input::scriptLines(text)) {
+        const int lineNumber = static_cast<int>(number);
         std::istringstream in(line);
         std::vector<std::string> words;
         for (std::string w; in >> w;) words.push_back(w);

@@ -25,18 +25,24 @@ void appendShortest(std::string& out, T value) {
 
 }  // namespace
 
-ScriptParse parsePointerScript(std::string_view text) {
-    ScriptParse result;
-    size_t lineNumber = 0;
+std::vector<ScriptLine> scriptLines(std::string_view text) {
+    std::vector<ScriptLine> lines;
     size_t start = 0;
-    double lastTime = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         std::string line(text.substr(
             start, end == std::string_view::npos ? std::string_view::npos : end - start));
         start = end == std::string_view::npos ? text.size() + 1 : end + 1;
-        ++lineNumber;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        lines.push_back({lines.size() + 1, std::move(line)});
+    }
+    return lines;
+}
+
+ScriptParse parsePointerScript(std::string_view text) {
+    ScriptParse result;
+    double lastTime = 0;
+    for (const auto& [lineNumber, line] : scriptLines(text)) {
         std::istringstream in(line);
         std::string first;
         if (!(in >> first)) continue;  // blank

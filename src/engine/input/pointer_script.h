@@ -25,6 +25,15 @@ struct ScriptParse {
 };
 
 ScriptParse parsePointerScript(std::string_view text);
+
+// The lines of a script text, numbered from 1, with everything after '#' cut off (blank
+// ones included, so that every later line keeps its number). Any script language of ours
+// reads its text through this.
+struct ScriptLine {
+    size_t number = 0;
+    std::string text;
+};
+std::vector<ScriptLine> scriptLines(std::string_view text);
 // Times and positions are written with every digit they need to read back bit for bit,
 // so a recording replays each event in the frame it was made in.
 std::string formatPointerScript(const std::vector<PointerEvent>& events);
