@@ -18,7 +18,10 @@ class UIManager : public engine::Component {
 
     template <typename T>
     static T* GetPanel() {
-        engine::Node* node = PanelNode(T::TypeName, [](engine::Node& n) { n.add<T>(); });
+        // A template may carry its panel already (so it can also be shown by name).
+        engine::Node* node = PanelNode(T::TypeName, [](engine::Node& n) {
+            if (!n.get<T>()) n.add<T>();
+        });
         return node ? node->get<T>() : nullptr;
     }
 
