@@ -13,7 +13,7 @@ namespace {
 
 using ServerBase::Config::Conf;
 
-// Levels 1–5 make section 1 and 6–10 section 2; levels 1–5 hold 3 stars each (15).
+// Ten levels: 1–5 make section 1 and 6–10 section 2; levels 1–5 hold 3 stars each (15).
 struct Case {
     const char* what;
     int won;
@@ -29,6 +29,10 @@ TEST_P(SetMaxLevelTest, OpensWhatTheStarsAllow) {
     const Case& c = GetParam();
     game_testing::LevelFixture level;
     level.startLevel(c.won, [&] {
+        // Ten levels, whatever ships.
+        for (auto it = Conf::Level.begin(); it != Conf::Level.end();) {
+            it = it->first > 10 ? Conf::Level.erase(it) : std::next(it);
+        }
         for (auto& [id, row] : Conf::Level) row.fromSection = id <= 5 ? 1 : 2;
         Conf::Section[2].unlock = c.sectionTwoUnlock;
         for (int id = 1; id <= 5; ++id) {

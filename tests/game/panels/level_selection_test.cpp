@@ -38,8 +38,19 @@ void giveStars(const std::vector<int>& stars) {
     }
 }
 
-// Levels 6 to 10 moved into the second section, so that it has entries to lock.
+// The map's behaviour does not depend on how many levels ship: these tests see ten,
+// all in the first section, and the second section opening at 20 stars.
+void tenLevels() {
+    for (auto it = Conf::Level.begin(); it != Conf::Level.end();) {
+        it = it->first > 10 ? Conf::Level.erase(it) : std::next(it);
+    }
+    for (auto& [id, level] : Conf::Level) level.fromSection = 1;
+    Conf::Section.at(2).unlock = 20;
+}
+
+// Ten levels, 6 to 10 in the second section, so that it has entries to lock.
 void splitSections() {
+    tenLevels();
     for (int id = 6; id <= 10; ++id) Conf::Level.at(id).fromSection = 2;
 }
 
@@ -207,7 +218,7 @@ TEST(LevelItem, PlatesByKindAndTheHardLabelInTheLanguage) {
 
 TEST(LevelItem, EntriesComeFromThePoolAndGoBackToIt) {
     game_testing::MapFixture map;
-    map.open();
+    map.open(tenLevels);
     auto* pool = LevelItemFactory::Instance->pool;
     int copies = pool->IdleCount() + pool->ActiveCount();
     auto nodesOf = [](const std::vector<LevelItem*>& items) {
@@ -320,7 +331,7 @@ TEST(LevelSelectionPanel, BackHomeMayShowAnInterstitialByGlobalParameter20) {
 
 TEST(LevelSelectionPanel, ASectionWithNoLevelsYetSaysMoreAreComing) {
     game_testing::MapFixture map;
-    map.open();
+    map.open(tenLevels);
     EXPECT_FALSE(tipShown(map));
     map.find(kSection2)->get<SectionItem>()->OnSectionClick();
     EXPECT_TRUE(tipShown(map));
