@@ -3,6 +3,8 @@
 #include "engine/core/component_registry.h"
 #include "engine/engine_components.h"
 #include "game/level/level_components.h"
+#include "game/panels/get_coin_panel.h"
+#include "game/panels/get_panel.h"
 #include "game/panels/level_item.h"
 #include "game/panels/level_selection_panel.h"
 #include "game/panels/levels_scroll_rect_helper.h"
@@ -11,6 +13,7 @@
 #include "game/panels/section_item.h"
 #include "game/panels/section_mask.h"
 #include "game/panels/section_selection_scroll_rect_helper.h"
+#include "game/panels/setup_panel.h"
 #include "game/pool/boom_effect.h"
 #include "game/pool/boom_effect_factory.h"
 #include "game/pool/level_item_factory.h"
@@ -27,6 +30,9 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<UIManager>("UIManager");
     registry.add<MainPanel>("MainPanel");
     registry.add<SandboxDialogOpener>("SandboxDialogOpener");
+    registry.add<GetCoinPanel>("GetCoinPanel");
+    registry.add<GetPanel>("GetPanel");
+    registry.add<SetupPanel>("SetupPanel");
     registry.add<Com::ObjectPool::Pool::Stage::StageAutoRestoreObjectPool>(
         "StageAutoRestoreObjectPool");
     registry.add<Com::ObjectPool::Pool::Stage::TimeBaseChecker>("TimeBaseChecker");

@@ -12,6 +12,7 @@
 #include "game/core/change_events.h"
 #include "game/core/player_system.h"
 #include "game/level/result_texts.h"
+#include "game/panels/get_coin_panel.h"
 #include "game/panels/tip_panel.h"
 #include "game/services/global.h"
 #include "game/services/mdebug.h"
@@ -244,8 +245,7 @@ void SettlementPanel::OnCoinFlyComplete() {
 }
 
 void SettlementPanel::OnCoinClick() {
-    // The coin panel comes with the meta-game screens.
-    MDebug::Log("SettlementPanel: GetCoinPanel");
+    UIManager::ShowPanel<GetCoinPanel>();
 }
 
 void SettlementPanel::OnChapterClick() {

@@ -38,22 +38,6 @@ void giveStars(const std::vector<int>& stars) {
     }
 }
 
-// The map's behaviour does not depend on how many levels ship: these tests see ten,
-// all in the first section, and the second section opening at 20 stars.
-void tenLevels() {
-    for (auto it = Conf::Level.begin(); it != Conf::Level.end();) {
-        it = it->first > 10 ? Conf::Level.erase(it) : std::next(it);
-    }
-    for (auto& [id, level] : Conf::Level) level.fromSection = 1;
-    Conf::Section.at(2).unlock = 20;
-}
-
-// Ten levels, 6 to 10 in the second section, so that it has entries to lock.
-void splitSections() {
-    tenLevels();
-    for (int id = 6; id <= 10; ++id) Conf::Level.at(id).fromSection = 2;
-}
-
 // The highest open level, in play and in the save (a main menu visit reads it back).
 void reachLevel(int level) {
     PlayerSystem::MaxLevel = level;
@@ -81,6 +65,7 @@ TEST_P(SectionLockByStars, ShowsOnTheIconAndCoversThePage) {
     const LockCase& c = GetParam();
     game_testing::MapFixture map;
     map.open([&] {
+        game_testing::TenLevelsInTwoSections();
         giveStars(c.stars);
         PlayerSystem::MaxLevel = static_cast<int>(c.stars.size()) + 1;
         if (c.unlockedByVideo) PlayerSystem::SetSectionUnlock(2, true);
@@ -114,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SectionMask, TheLockBeckonsOnlyOnceThePreviousSectionIsDone) {
     game_testing::MapFixture map;
     map.open([] {
-        splitSections();
+        game_testing::TenLevelsInTwoSections();
         giveStars({3, 3, 2, 1});
         PlayerSystem::MaxLevel = 5;  // level 5 not passed yet
     });
@@ -157,7 +142,7 @@ TEST(SectionMask, TheLockBeckonsOnlyOnceThePreviousSectionIsDone) {
 TEST(SectionMask, EnoughStarsMeanNoCoverEvenWhileItsLevelsAreShut) {
     game_testing::MapFixture map;
     map.open([] {
-        splitSections();
+        game_testing::TenLevelsInTwoSections();
         giveStars({3, 3, 3, 3, 3, 3, 2});  // 20
         PlayerSystem::MaxLevel = 5;
     });
@@ -203,7 +188,10 @@ TEST(LevelItem, PlatesByKindAndTheHardLabelInTheLanguage) {
         game_testing::MapFixture map;
         map.open([&] {
             PlayerSystem::Language = language;
-            Conf::Level.at(4).levelType = 2;
+            game_testing::TenLevels();
+            for (auto& [id, level] : Conf::Level) level.levelType = Define::LevelType::Normal;
+            Conf::Level.at(4).levelType = Define::LevelType::BigSugar;
+            Conf::Level.at(10).levelType = Define::LevelType::Hard;
         });
         EXPECT_EQ(map.entry(1)->image->sprite().sprite, "Normal");
         EXPECT_FALSE(shown(&map.entry(1)->hard->node()));
@@ -218,7 +206,7 @@ TEST(LevelItem, PlatesByKindAndTheHardLabelInTheLanguage) {
 
 TEST(LevelItem, EntriesComeFromThePoolAndGoBackToIt) {
     game_testing::MapFixture map;
-    map.open(tenLevels);
+    map.open(game_testing::TenLevels);
     auto* pool = LevelItemFactory::Instance->pool;
     int copies = pool->IdleCount() + pool->ActiveCount();
     auto nodesOf = [](const std::vector<LevelItem*>& items) {
@@ -331,7 +319,7 @@ TEST(LevelSelectionPanel, BackHomeMayShowAnInterstitialByGlobalParameter20) {
 
 TEST(LevelSelectionPanel, ASectionWithNoLevelsYetSaysMoreAreComing) {
     game_testing::MapFixture map;
-    map.open(tenLevels);
+    map.open(game_testing::TenLevels);
     EXPECT_FALSE(tipShown(map));
     map.find(kSection2)->get<SectionItem>()->OnSectionClick();
     EXPECT_TRUE(tipShown(map));
@@ -348,7 +336,7 @@ TEST(LevelSelectionPanel, TheEnergyButtonExplainsEnergy) {
 TEST(LevelSelectionPanel, FromHomeTheMapOpensAtTheHighestOpenLevel) {
     game_testing::MapFixture map;
     map.open([] {
-        splitSections();
+        game_testing::TenLevelsInTwoSections();
         giveStars({3, 3, 3, 3, 3, 3, 2});
         reachLevel(7);
         PlayerSystem::CurrentLevel = 2;

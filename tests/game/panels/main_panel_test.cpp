@@ -197,21 +197,27 @@ TEST_F(MainMenuTest, EntriesOpenTheirPanelsByName) {
     struct Case {
         const char* button;
         const char* panel;
+        bool shipped;  // false: the registry says which template is missing, the menu stays
         Strings events;
     };
     const Case cases[] = {
-        {"StoreButton", "StorePanel", {}},
-        {"SetupButton", "SetupPanel", {}},
-        {"SignButton", "SignPanel", {}},
-        {"DialButton", "DialPanel", {"n_event_spin"}},
+        {"StoreButton", "StorePanel", false, {}},
+        {"SetupButton", "SetupPanel", true, {"n_event_set"}},
+        {"SignButton", "SignPanel", false, {}},
+        {"DialButton", "DialPanel", false, {"n_event_spin"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         m.captured.clear();
         m.bridge.clear();
         ASSERT_TRUE(press(c.button));
-        // Until the panel ships, the registry says which one is missing and the menu stays.
-        EXPECT_EQ(errors(), (Strings{std::string("CreateUI failed: ") + c.panel}));
+        if (c.shipped) {
+            EXPECT_TRUE(errors().empty()) << errors().front();
+            EXPECT_TRUE(m.find(std::string("Canvas/") + c.panel)->activeInHierarchy());
+            m.find(std::string("Canvas/") + c.panel)->setActive(false);
+        } else {
+            EXPECT_EQ(errors(), (Strings{std::string("CreateUI failed: ") + c.panel}));
+        }
         EXPECT_EQ(analytics(), c.events);
         EXPECT_EQ(m.world->sceneName(), "MainMenu");
         m.frames(130);  // the button's cool-down

@@ -18,6 +18,20 @@
 
 namespace game_testing {
 
+void TenLevels() {
+    using ServerBase::Config::Conf;
+    for (auto it = Conf::Level.begin(); it != Conf::Level.end();) {
+        it = it->first > 10 ? Conf::Level.erase(it) : std::next(it);
+    }
+    for (auto& [id, level] : Conf::Level) level.fromSection = 1;
+    Conf::Section.at(2).unlock = 20;
+}
+
+void TenLevelsInTwoSections() {
+    TenLevels();
+    for (int id = 6; id <= 10; ++id) ServerBase::Config::Conf::Level.at(id).fromSection = 2;
+}
+
 MapFixture::MapFixture() {
     game::registerGameComponents(registry);
     store = engine::SettingsStore::inMemory(log);

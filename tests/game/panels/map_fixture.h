@@ -23,6 +23,12 @@ class LevelSelectionPanel;
 
 namespace game_testing {
 
+// The map's behaviour does not depend on how many levels ship: tests that count entries or
+// stars see ten levels, all in the first section, the second opening at 20 stars...
+void TenLevels();
+// ...or ten levels with 6 to 10 in the second section, so that it has entries to lock.
+void TenLevelsInTwoSections();
+
 // The menus over the shipped assets as a player reaches them: the main menu's start-up
 // first, then (for the map) the "LevelMenu" scene, with the interface systems, tweens and drawing
 // on the 750 x 1334 layout (offscreen when the machine can, into nothing otherwise).

@@ -98,6 +98,7 @@ TEST_F(PagedScrollOnTheMap, OpensOnTheSectionOfTheLevelLeft) {
 
 TEST_F(PagedScrollOnTheMap, AScriptedDragOnThePagesTurnsOnePageAndSnaps) {
     map.open([] {
+        game_testing::TenLevelsInTwoSections();
         for (int level = 1; level <= 4; ++level) PlayerSystem::SetStar(std::to_string(level), 3);
         PlayerSystem::MaxLevel = 5;
     });
