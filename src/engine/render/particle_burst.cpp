@@ -54,10 +54,16 @@ void ParticleBurst::onStart() {
 }
 
 void ParticleBurst::onEnable() {
-    if (settings_.playOnEnable) play();
+    // Played in its next frame, not now: a pooled effect is switched on first and placed
+    // after, and the burst belongs where it was placed.
+    if (settings_.playOnEnable) playPending_ = true;
 }
 
 void ParticleBurst::onFrame() {
+    if (playPending_) {
+        playPending_ = false;
+        play();
+    }
     float dt = static_cast<float>(time().delta);
     if (emitting_) {
         emitAge_ += dt;

@@ -82,6 +82,7 @@ class ParticleBurst : public Drawable {
     Settings settings_;
     std::vector<Particle> particles_;
     Random* random_ = nullptr;
+    bool playPending_ = false;
     bool emitting_ = false;
     float emitAge_ = 0;
     float emitOwed_ = 0;  // particles due but not yet made, a fraction of one

@@ -134,14 +134,21 @@ TEST(ParticleBurst, EmitsAtItsRateForItsDurationInsideItsArea) {
     EXPECT_FALSE(burst->isPlaying());
 }
 
-TEST(ParticleBurst, APooledEffectPlaysEachTimeItIsSwitchedOn) {
+TEST(ParticleBurst, APooledEffectPlaysEachTimeItIsSwitchedOnWhereItIsThenPlaced) {
     testing_support::TestWorld t;
     auto* burst = burstAt(t, {0, 0});
     burst->settings().playOnEnable = true;
     for (int shown = 0; shown < 2; ++shown) {
         burst->node().setActive(false);
         burst->node().setActive(true);
-        EXPECT_EQ(burst->particles().size(), 24u);
+        // A pool switches its copy on, then moves it where it is wanted.
+        const engine::Vec2 place{1.5f + static_cast<float>(shown), -2};
+        burst->node().setLocalPosition({place.x, place.y, 0});
+        t.frames(1, 0.001);
+        ASSERT_EQ(burst->particles().size(), 24u);
+        for (const auto& p : burst->particles()) {
+            EXPECT_LT(engine::distance(p.position, place), 0.1f);
+        }
         t.frames(30, 0.05);  // every particle has ended
         EXPECT_FALSE(burst->isPlaying());
     }
