@@ -12,7 +12,9 @@
 #include "app/advert_sandbox.h"
 #include "app/desktop_bridge.h"
 #include "app/engine_systems.h"
+#include "app/level_check.h"
 #include "app/level_play.h"
+#include "app/level_report.h"
 #include "app/play_script_runner.h"
 #include "app/save_location.h"
 #include "app/stop_signal.h"
@@ -86,6 +88,11 @@ bool readScript(const std::string& path, std::string& text, std::string& why) {
 // per level.
 int validateLevels(engine::World& world, EngineSystems& systems, std::optional<int> only) {
     LevelPlayer player(world, systems);
+    // Each level started as the level check starts it, so that the two agree on a close
+    // call; the drawing goes on, since the art a level asks for is found as it is drawn.
+    player.alignStart = true;
+    FreshPhysics fresh(world, systems);
+    fresh.hideDrawing = false;
     int failures = 0;
     for (const auto& [id, row] : ServerBase::Config::Conf::Level) {
         if (stopRequested()) return stopExitStatus();
@@ -94,7 +101,10 @@ int validateLevels(engine::World& world, EngineSystems& systems, std::optional<i
         // Art or templates a level asks for and does not find fail it as surely as a
         // hint that does not win: a player would see the hole.
         size_t missingBefore = world.resources().missingCount();
-        if (!player.enter(id, error)) {
+        fresh.beforeEnter();
+        bool entered = player.enter(id, error);
+        fresh.afterEnter();
+        if (!entered) {
             std::cout << "level " << id << ": cannot start: " << error << std::endl;
             ++failures;
             continue;
@@ -124,7 +134,8 @@ void writeRecording(const Options& options, const engine::input::InputSystem& in
 
 Presentation presentationFor(const Options& options) {
     if (options.screenshot) return Presentation::Offscreen;
-    if (options.validateLevels) return Presentation::Hidden;
+    if (options.validateLevels || options.checkLevels || options.levelReport)
+        return Presentation::Hidden;
     return options.headless ? Presentation::Hidden : Presentation::Window;
 }
 
@@ -204,7 +215,12 @@ int runGame(const Options& options) {
         return 1;
     }
 
-    auto store = engine::SettingsStore::openFile(savePath, log, clock);
+    // The check and the report play thousands of attempts: they leave the player's own
+    // progress alone unless told which save to use.
+    bool judging = options.checkLevels || options.levelReport;
+    auto store = judging && !options.savePath
+                     ? engine::SettingsStore::inMemory(log)
+                     : engine::SettingsStore::openFile(savePath, log, clock);
     engine::ComponentRegistry registry;
     game::registerGameComponents(registry);
     registry.add<AdvertSandbox>("AdvertSandbox");
@@ -246,6 +262,15 @@ int runGame(const Options& options) {
     }
     if (options.validateLevels) {
         int status = validateLevels(world, *systems, options.level);
+        world.clear();
+        systems.reset();
+        GameHost::Reset();
+        return stopRequested() ? stopExitStatus() : status;
+    }
+    if (judging) {
+        int status = options.checkLevels ? checkLevels(world, *systems,
+                                                       {options.level, options.fullRuns}, std::cout)
+                                         : levelReport(world, *systems, std::cout);
         world.clear();
         systems.reset();
         GameHost::Reset();

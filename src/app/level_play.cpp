@@ -150,6 +150,15 @@ bool LevelPlayer::enter(int level, std::string& error) {
         error = scene + ": the scene has no objects";
         return false;
     }
+    if (alignStart) {
+        // The steps line up with the frames again every six frames (0.1 s).
+        constexpr double kNear = 1e-3;
+        for (int i = 0; i < 6; ++i) {
+            double fraction = world_.time().stepFraction;
+            if (fraction < kNear || fraction > 1 - kNear) break;
+            frame();
+        }
+    }
     PlayerSystem::CurrentLevel = level;
     size_t badBefore = world_.resources().badDataCount();
     if (!world_.loadScene(std::to_string(level))) {
@@ -174,17 +183,13 @@ bool LevelPlayer::enter(int level, std::string& error) {
     return true;
 }
 
-std::vector<engine::input::PointerEvent> LevelPlayer::hintScript() const {
+std::vector<engine::input::PointerEvent> strokeScript(
+    const std::vector<std::vector<engine::Vec2>>& strokes) {
     using engine::input::PointerAction;
     std::vector<engine::input::PointerEvent> events;
     double t = 0.1;
-    walkWorld(world_, [&](const engine::Node& n) {
-        if (n.tag() != "Hint" || n.isDestroyed()) return;
-        auto* strip = n.get<engine::render::LineStrip>();
-        if (!strip || strip->points().size() < 2) return;
-        std::vector<engine::Vec2> points;
-        for (engine::Vec2 p : strip->points())
-            points.push_back(strip->worldSpace() ? p : n.transformPoint(p));
+    for (const auto& points : strokes) {
+        if (points.size() < 2) continue;
         events.push_back({t, PointerAction::Down, points.front()});
         for (size_t i = 1; i < points.size(); ++i) {
             engine::Vec2 a = points[i - 1], b = points[i];
@@ -199,13 +204,37 @@ std::vector<engine::input::PointerEvent> LevelPlayer::hintScript() const {
         t += kFrame * 2;
         events.push_back({t, PointerAction::Up, points.back()});
         t += kHintPause;
-    });
+    }
     return events;
+}
+
+std::vector<engine::input::PointerEvent> LevelPlayer::hintScript() const {
+    return strokeScript(hintStrokes());
+}
+
+std::vector<std::vector<engine::Vec2>> LevelPlayer::hintStrokes() const {
+    std::vector<std::vector<engine::Vec2>> strokes;
+    walkWorld(world_, [&](const engine::Node& n) {
+        if (n.tag() != "Hint" || n.isDestroyed()) return;
+        auto* strip = n.get<engine::render::LineStrip>();
+        if (!strip || strip->points().size() < 2) return;
+        std::vector<engine::Vec2> points;
+        for (engine::Vec2 p : strip->points())
+            points.push_back(strip->worldSpace() ? p : n.transformPoint(p));
+        strokes.push_back(std::move(points));
+    });
+    return strokes;
 }
 
 LevelOutcome LevelPlayer::play(std::vector<engine::input::PointerEvent> script, bool worldUnits,
                                double maxSeconds) {
     double scriptEnd = script.empty() ? 0 : script.back().time;
+    if (alignStart) {
+        // Half a frame before the frame each event falls in: the game time that the frames
+        // add up to carries rounding that differs with everything played before, and an
+        // event right on a frame's time could fall on either side of it.
+        for (auto& e : script) e.time = (std::ceil(e.time / kFrame - 1e-6) - 0.5) * kFrame;
+    }
     for (auto& e : script) e.time += levelStart_;
     systems_.input.play(std::move(script), worldUnits);
 
@@ -251,6 +280,11 @@ LevelOutcome LevelPlayer::play(std::vector<engine::input::PointerEvent> script, 
         }
         if (stopRequested()) {
             o.end = "stopped";
+            take();
+            break;
+        }
+        if (const char* early = endEarly ? endEarly() : nullptr) {
+            o.end = early;
             take();
             break;
         }

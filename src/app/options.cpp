@@ -118,6 +118,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.playScript = *v;
         } else if (arg == "--validate-levels") {
             o.validateLevels = true;
+        } else if (arg == "--check-levels") {
+            o.checkLevels = true;
+        } else if (arg == "--full-runs") {
+            o.fullRuns = true;
+        } else if (arg == "--level-report") {
+            o.levelReport = true;
         } else if (arg == "--seed") {
             auto v = value("a number");
             if (!v) break;
@@ -140,11 +146,26 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                             : o.scene          ? "--scene"
                             : o.screenshot     ? "--screenshot"
                             : o.validateLevels ? "--validate-levels"
+                            : o.checkLevels    ? "--check-levels"
+                            : o.levelReport    ? "--level-report"
                                                : nullptr;
         if (other) {
             result.error = std::string("--play-script cannot be used with ") + other;
         } else if (!o.headless) {
             result.error = "--play-script needs --headless";
+        }
+    }
+    if (result.error.empty()) {
+        // Each of these plays levels in a way of its own: two at once would leave one unsaid.
+        std::vector<const char*> modes;
+        if (o.validateLevels) modes.push_back("--validate-levels");
+        if (o.checkLevels) modes.push_back("--check-levels");
+        if (o.levelReport) modes.push_back("--level-report");
+        if (o.script && (o.checkLevels || o.levelReport)) modes.push_back("--script");
+        if (modes.size() > 1) {
+            result.error = std::string(modes[0]) + " cannot be used with " + modes[1];
+        } else if (o.fullRuns && !o.checkLevels) {
+            result.error = "--full-runs needs --check-levels";
         }
     }
     return result;
@@ -176,6 +197,13 @@ std::string usage(const std::string& program) {
            "                    print the state reached as one JSON line\n"
            "  --validate-levels draw every level's hint headless and report; exit 1 if one fails\n"
            "                    (with --level N: only that level)\n"
+           "  --check-levels    each level's hint wins it; no other level's hint, no stroke,\n"
+           "                    a tap or a short stroke away from the water does; one line\n"
+           "                    per level, exit 1 on any failure (--level N: only that one)\n"
+           "  --full-runs       with --check-levels: play every attempt to the level's own\n"
+           "                    end and report any win the early stop would have missed\n"
+           "  --level-report    per level: how many of 40 seeded random strokes win, the\n"
+           "                    hint's ink, stars and time to fill; a markdown table\n"
            "  --help            show this text\n";
 }
 

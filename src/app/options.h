@@ -24,6 +24,9 @@ struct Options {
     std::optional<std::string> ads;         // "show", "watch", "skip" or "off"
     std::optional<std::string> playScript;  // a whole session from the main menu, headless
     bool validateLevels = false;
+    bool checkLevels = false;  // every level against its own and the others' hints
+    bool fullRuns = false;     // with checkLevels: every attempt to the level's own end
+    bool levelReport = false;  // the difficulty table, as markdown
     bool help = false;
 };
 
