@@ -70,6 +70,12 @@ class Node {
     bool isDescendantOf(const Node* ancestor) const;
     // "ConfirmButton/Text": a path of child names below this node; nullptr when absent.
     Node* find(std::string_view path) const;
+    // The component T of the descendant at `path`; nullptr when either is missing.
+    template <typename T>
+    T* findComponent(std::string_view path) const {
+        Node* n = find(path);
+        return n ? n->get<T>() : nullptr;
+    }
     std::string path() const;
 
     // Local transform (relative to the parent).

@@ -13,13 +13,11 @@
 namespace result_ui {
 
 engine::ui::Text* TextAt(engine::Node& root, const std::string& path) {
-    engine::Node* n = root.find(path);
-    return n ? n->get<engine::ui::Text>() : nullptr;
+    return root.findComponent<engine::ui::Text>(path);
 }
 
 ButtonEffect* ButtonAt(engine::Node& root, const std::string& path) {
-    engine::Node* n = root.find(path);
-    return n ? n->get<ButtonEffect>() : nullptr;
+    return root.findComponent<ButtonEffect>(path);
 }
 
 void SetText(engine::ui::Text* text, int id, int fontSize) {

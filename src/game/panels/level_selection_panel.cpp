@@ -28,8 +28,7 @@ using ServerBase::Config::Section;
 
 namespace {
 engine::ui::Text* textAt(engine::Node& root, const char* path) {
-    engine::Node* n = root.find(path);
-    return n ? n->get<engine::ui::Text>() : nullptr;
+    return root.findComponent<engine::ui::Text>(path);
 }
 }  // namespace
 
@@ -49,8 +48,7 @@ void LevelSelectionPanel::OnAwake() {
     if (sectionScrollRect) sectionScrollRect->setElasticity(0);
     if (levelsScrollRect) levelsScrollRect->setElasticity(0);
     auto bind = [&root](const char* path, std::function<void()> action) {
-        engine::Node* n = root.find(path);
-        auto* effect = n ? n->get<ButtonEffect>() : nullptr;
+        auto* effect = root.findComponent<ButtonEffect>(path);
         if (effect) effect->AddListener(std::move(action), true);
     };
     bind("BackButton", [this] { OnBackClick(); });

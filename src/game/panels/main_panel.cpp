@@ -32,8 +32,7 @@ MainPanel* MainPanel::Instance = nullptr;
 namespace {
 
 engine::ui::Text* textAt(engine::Node& root, const char* path) {
-    engine::Node* n = root.find(path);
-    return n ? n->get<engine::ui::Text>() : nullptr;
+    return root.findComponent<engine::ui::Text>(path);
 }
 
 void setVisible(engine::Node* node, bool visible) {
@@ -72,8 +71,7 @@ void MainPanel::OnAwake() {
     dialRedDot = root.find("DialButton/RedDot");
     storeRedDot = root.find("StoreButton/RedDot");
     auto bind = [&root](const char* path, void (MainPanel::*click)(), MainPanel* self) {
-        engine::Node* n = root.find(path);
-        auto* effect = n ? n->get<ButtonEffect>() : nullptr;
+        auto* effect = root.findComponent<ButtonEffect>(path);
         if (effect) effect->AddListener([self, click] { (self->*click)(); }, true);
         return effect;
     };

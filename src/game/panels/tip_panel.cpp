@@ -25,13 +25,11 @@ using Define::TipType;
 namespace {
 
 engine::ui::Text* TextAt(engine::Node& root, const std::string& path) {
-    engine::Node* n = root.find(path);
-    return n ? n->get<engine::ui::Text>() : nullptr;
+    return root.findComponent<engine::ui::Text>(path);
 }
 
 ButtonEffect* ButtonAt(engine::Node& root, const std::string& path) {
-    engine::Node* n = root.find(path);
-    return n ? n->get<ButtonEffect>() : nullptr;
+    return root.findComponent<ButtonEffect>(path);
 }
 
 // The language record's text in the player's language, with "{0}" filled in when a value
