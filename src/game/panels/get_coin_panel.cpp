@@ -13,15 +13,6 @@
 #include "game/services/sdk_manager.h"
 #include "game/ui/ui_manager.h"
 
-namespace {
-
-engine::ui::Button* PlainButtonAt(engine::Node& root, const char* path) {
-    engine::Node* n = root.find(path);
-    return n ? n->get<engine::ui::Button>() : nullptr;
-}
-
-}  // namespace
-
 void GetCoinPanel::OnAwake() {
     using result_ui::TextAt;
     title = TextAt(*t, "Title");
@@ -31,9 +22,9 @@ void GetCoinPanel::OnAwake() {
     confirmOutline = TextAt(*t, "ConfirmButton/TextOutline");
     coin = TextAt(*t, "Coin/Text");
     count = TextAt(*t, "Count/Text");
-    if (auto* button = PlainButtonAt(*t, "ConfirmButton"))
+    if (auto* button = t->findComponent<engine::ui::Button>("ConfirmButton"))
         button->onClick().add([this] { OnConfirmClick(); });
-    if (auto* button = PlainButtonAt(*t, "CloseButton"))
+    if (auto* button = t->findComponent<engine::ui::Button>("CloseButton"))
         button->onClick().add([this] { OnCloseClick(); });
 }
 

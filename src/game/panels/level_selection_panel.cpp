@@ -11,6 +11,7 @@
 #include "game/config/global_config.h"
 #include "game/config/global_params.h"
 #include "game/core/player_system.h"
+#include "game/level/result_texts.h"
 #include "game/panels/levels_scroll_rect_helper.h"
 #include "game/panels/section_item.h"
 #include "game/panels/section_selection_scroll_rect_helper.h"
@@ -26,12 +27,6 @@
 
 using ServerBase::Config::Section;
 
-namespace {
-engine::ui::Text* textAt(engine::Node& root, const char* path) {
-    return root.findComponent<engine::ui::Text>(path);
-}
-}  // namespace
-
 void LevelSelectionPanel::OnAwake() {
     engine::Node& root = node();
     if (engine::Node* n = root.find("Mask/ScrollRect")) {
@@ -43,8 +38,8 @@ void LevelSelectionPanel::OnAwake() {
         levelsScrollRectRectTransform = n->get<engine::ui::RectLayout>();
         levelsScrollRect = n->get<engine::ui::ScrollView>();
     }
-    star = textAt(root, "AllStars/Text");
-    energy = textAt(root, "EnergyButton/Text");
+    star = result_ui::TextAt(root, "AllStars/Text");
+    energy = result_ui::TextAt(root, "EnergyButton/Text");
     if (sectionScrollRect) sectionScrollRect->setElasticity(0);
     if (levelsScrollRect) levelsScrollRect->setElasticity(0);
     auto bind = [&root](const char* path, std::function<void()> action) {

@@ -14,6 +14,7 @@
 #include "game/core/background.h"
 #include "game/core/game_host.h"
 #include "game/core/player_system.h"
+#include "game/level/result_texts.h"
 #include "game/panels/tip_panel.h"
 #include "game/pool/boom_effect_factory.h"
 #include "game/pool/level_item_factory.h"
@@ -30,10 +31,6 @@ using ServerBase::Config::Conf;
 MainPanel* MainPanel::Instance = nullptr;
 
 namespace {
-
-engine::ui::Text* textAt(engine::Node& root, const char* path) {
-    return root.findComponent<engine::ui::Text>(path);
-}
 
 void setVisible(engine::Node* node, bool visible) {
     if (node) node->setActive(visible);
@@ -60,11 +57,11 @@ void MainPanel::configure(const nlohmann::json& data) {
 void MainPanel::OnAwake() {
     Instance = this;
     engine::Node& root = node();
-    play = textAt(root, "PlayButton/Text");
-    playOutline = textAt(root, "PlayButton/TextOutline");
-    energy = textAt(root, "EnergyButton/Text");
-    level = textAt(root, "LevelButton/Text");
-    levelOutline = textAt(root, "LevelButton/TextOutline");
+    play = result_ui::TextAt(root, "PlayButton/Text");
+    playOutline = result_ui::TextAt(root, "PlayButton/TextOutline");
+    energy = result_ui::TextAt(root, "EnergyButton/Text");
+    level = result_ui::TextAt(root, "LevelButton/Text");
+    levelOutline = result_ui::TextAt(root, "LevelButton/TextOutline");
     englishLogo = root.find("EnglishLogo");
     chineseLogo = root.find("ChineseLogo");
     signRedDot = root.find("SignButton/RedDot");

@@ -11,6 +11,7 @@
 #include "game/config/conf.h"
 #include "game/config/global_params.h"
 #include "game/core/player_system.h"
+#include "game/level/result_texts.h"
 #include "game/panels/tip1_panel.h"
 #include "game/services/global.h"
 #include "game/services/reward_video.h"
@@ -22,15 +23,10 @@
 namespace tw = engine::tween;
 using Define::TipType;
 
+using result_ui::ButtonAt;
+using result_ui::TextAt;
+
 namespace {
-
-engine::ui::Text* TextAt(engine::Node& root, const std::string& path) {
-    return root.findComponent<engine::ui::Text>(path);
-}
-
-ButtonEffect* ButtonAt(engine::Node& root, const std::string& path) {
-    return root.findComponent<ButtonEffect>(path);
-}
 
 // The language record's text in the player's language, with "{0}" filled in when a value
 // is given. Empty for an unknown record, so a data slip shows as a blank, not as garbage.
