@@ -17,6 +17,7 @@
 #include "game/level/result_probe.h"
 #include "game/level/settlement_panel.h"
 #include "game/level/supplement_stars_panel.h"
+#include "game/ui/scene_transition_panel.h"
 
 namespace app {
 namespace {
@@ -158,6 +159,12 @@ bool LevelPlayer::enter(int level, std::string& error) {
             if (fraction < kNear || fraction > 1 - kNear) break;
             frame();
         }
+    }
+    // The level just played goes on running for the frames above; a failure reload it
+    // starts there, or one its attempt did not wait for, would land in this level.
+    if (auto* transition = SceneTransitionPanel::Instance;
+        transition && transition->state() != SceneTransitionPanel::State::Idle) {
+        transition->Uncover();
     }
     PlayerSystem::CurrentLevel = level;
     size_t badBefore = world_.resources().badDataCount();

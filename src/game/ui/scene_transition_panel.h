@@ -53,6 +53,9 @@ class SceneTransitionPanel : public UIPanelBehaviour {
     // The curtain's named clip on its one track, once, replacing what played.
     void PlayAnim(const std::string& animName);
 
+    // At once: drops a change still under way (its load included) and clears the screen.
+    void Uncover();
+
     State state() const { return state_; }
     engine::ui::Image* Mask() const { return mask; }
     engine::Node* Curtain() const { return curtain; }
@@ -80,7 +83,6 @@ class SceneTransitionPanel : public UIPanelBehaviour {
     void SetBlocking(bool on);
     void SetMaskAlpha(float alpha);
     void TweenMask(float alpha, std::function<void()> onComplete);
-    void Uncover();  // at once, after a failed load
 
     engine::ui::Canvas* canvas = nullptr;
     engine::ui::Image* mask = nullptr;

@@ -8,6 +8,7 @@
 #include "app/level_report.h"
 #include "desktop_game.h"
 #include "game/config/conf.h"
+#include "game/ui/scene_transition_panel.h"
 
 namespace {
 
@@ -132,6 +133,28 @@ TEST_F(LateWin, AnAttemptThatWouldWinLateIsNotCutShort) {
         EXPECT_EQ(a.outcome.end, "won");
         EXPECT_GT(a.goalAt, kLate);
         EXPECT_LT(a.settledAt, 0);
+        return;
+    }
+    GTEST_SKIP() << "no shipped level is won by its hint";
+}
+
+// The level an attempt leaves goes on running while the next one lines up its start: a
+// failure reload it begins then must not land in the next level.
+TEST_F(LateWin, ASceneChangeUnderWayDoesNotReachTheNextAttempt) {
+    app::LevelPlayer player(game.world, *game.systems);
+    player.alignStart = true;
+    app::FreshPhysics fresh(game.world, *game.systems);
+    for (const auto& [id, row] : ServerBase::Config::Conf::Level) {
+        std::string error;
+        ASSERT_TRUE(player.enter(id, error)) << error;
+        auto hint = player.hintScript();
+        if (!app::attemptLevel(player, id, hint, true, true, &fresh).outcome.won) continue;
+        auto* transition = SceneTransitionPanel::GetInstance();
+        ASSERT_NE(transition, nullptr);
+        ASSERT_TRUE(transition->In(game.world.sceneName(), false));
+        app::Attempt a = app::attemptLevel(player, id, hint, true, true, &fresh);
+        EXPECT_EQ(a.outcome.end, "won") << "level " << id;
+        EXPECT_EQ(transition->state(), SceneTransitionPanel::State::Idle);
         return;
     }
     GTEST_SKIP() << "no shipped level is won by its hint";
