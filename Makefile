@@ -9,8 +9,11 @@ play:
 	cmake --build --preset release -j $(JOBS)
 	build/release/src/app/inkflow
 
+# The release game plays the whole level check inside the tests.
 test:
 	scripts/install-deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target inkflow
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS) --output-on-failure

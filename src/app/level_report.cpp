@@ -45,11 +45,11 @@ std::vector<engine::Vec2> randomStroke(int level, int index) {
 
 std::string reportTable(const std::vector<LevelReportRow>& rows) {
     std::string table =
-        "| level | idea | random strokes that win | hint: ink left | hint: stars | hint fills "
+        "| level | name | random strokes that win | hint: ink left | hint: stars | hint fills "
         "the glass in |\n"
         "|---|---|---|---|---|---|\n";
     for (const LevelReportRow& r : rows) {
-        table += "| " + std::to_string(r.level) + " | " + cell(r.idea) + " | ";
+        table += "| " + std::to_string(r.level) + " | " + cell(r.name) + " | ";
         if (!r.error.empty()) {
             table += "cannot start: " + cell(r.error) + " | | | |\n";
             continue;
@@ -78,7 +78,7 @@ int levelReport(engine::World& world, EngineSystems& systems, std::ostream& out)
         if (stopRequested()) return stopExitStatus();
         LevelReportRow r;
         r.level = id;
-        r.idea = row.levelEnglishName;
+        r.name = row.levelEnglishName;
         // The hint as a player would see it: played on to the result, for its stars.
         std::string error;
         std::vector<engine::input::PointerEvent> hint;

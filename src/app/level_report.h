@@ -27,7 +27,7 @@ std::vector<engine::Vec2> randomStroke(int level, int index);
 // One level's row of the table.
 struct LevelReportRow {
     int level = 0;
-    std::string idea;
+    std::string name;    // the English one
     int strokesWon = 0;  // of kReportStrokes
     bool hintWon = false;
     double hintInkLeft = 0;

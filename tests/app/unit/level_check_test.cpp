@@ -42,11 +42,11 @@ TEST(LevelReport, EveryPointCountIsDrawn) {
     EXPECT_EQ(counts, (std::set<size_t>{2, 3, 4}));
 }
 
-app::LevelReportRow reportRow(int level, std::string idea, int won, bool hintWon, double ink,
+app::LevelReportRow reportRow(int level, std::string name, int won, bool hintWon, double ink,
                               int stars, double seconds, std::string error = {}) {
     app::LevelReportRow r;
     r.level = level;
-    r.idea = std::move(idea);
+    r.name = std::move(name);
     r.strokesWon = won;
     r.hintWon = hintWon;
     r.hintInkLeft = ink;
@@ -71,7 +71,7 @@ TEST(LevelReport, TableRows) {
     for (const Case& c : cases) {
         std::string table = app::reportTable({c.row});
         EXPECT_EQ(table.substr(0, table.find('\n')),
-                  "| level | idea | random strokes that win | hint: ink left | hint: stars | hint "
+                  "| level | name | random strokes that win | hint: ink left | hint: stars | hint "
                   "fills the glass in |");
         EXPECT_NE(table.find("\n" + c.line + "\n"), std::string::npos) << table;
     }
