@@ -154,6 +154,11 @@ void Body::setBullet(bool bullet) {
     if (b2_) b2_->SetBullet(bullet);
 }
 
+void Body::setMaxSpeed(float unitsPerSecond) {
+    if (!(unitsPerSecond >= 0)) throw std::invalid_argument("\"maxSpeed\" must be 0 or above");
+    maxSpeed_ = unitsPerSecond;
+}
+
 void Body::setSleepingAllowed(bool allowed) {
     sleepingAllowed_ = allowed;
     if (b2_) b2_->SetSleepingAllowed(allowed);
@@ -234,6 +239,7 @@ void Body::configure(const nlohmann::json& data) {
     setFixedRotation(readBool(data, "fixedRotation", fixedRotation_));
     setBullet(readBool(data, "bullet", bullet_));
     setSleepingAllowed(readBool(data, "sleepingAllowed", sleepingAllowed_));
+    setMaxSpeed(readFloat(data, "maxSpeed", maxSpeed_));
     setSimulated(readBool(data, "simulated", simulated_));
     float scale = readFloat(data, "massScale", massScale_);
     if (!(scale > 0)) throw std::invalid_argument("\"massScale\" must be above zero");

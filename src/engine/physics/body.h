@@ -27,7 +27,7 @@ enum class BodyType {
 // JSON fields: "bodyType" ("dynamic", "kinematic", "static"), "gravityScale",
 // "linearDamping", "angularDamping", "fixedRotation", "bullet", "sleepingAllowed",
 // "simulated", "massScale", "mass" (0 = from the colliders' density), "interpolate",
-// "velocity": [x, y], "angularVelocity".
+// "velocity": [x, y], "angularVelocity", "maxSpeed" (0 = no limit).
 class Body : public Component {
   public:
     ~Body() override;
@@ -66,6 +66,12 @@ class Body : public Component {
     // Continuous collision against other moving bodies too, for small fast things.
     bool bullet() const { return bullet_; }
     void setBullet(bool bullet);
+    // A step moves a body by its speed without looking in between, so a small fast body
+    // can land beyond something thin. A dynamic body with a top speed (units a second, 0
+    // for none) starts each step no faster than that, which bounds how far one step takes
+    // it; gravity adds one step's worth on top.
+    float maxSpeed() const { return maxSpeed_; }
+    void setMaxSpeed(float unitsPerSecond);
     bool sleepingAllowed() const { return sleepingAllowed_; }
     void setSleepingAllowed(bool allowed);
     bool awake() const;
@@ -116,6 +122,7 @@ class Body : public Component {
     bool interpolate_ = false;
     float massScale_ = 1;
     float fixedMass_ = 0;
+    float maxSpeed_ = 0;
 
     PhysicsWorld* physics_ = nullptr;
     b2Body* b2_ = nullptr;

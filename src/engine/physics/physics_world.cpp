@@ -131,6 +131,7 @@ void PhysicsWorld::onStep(World& world) {
     }
     massDirty_.clear();
     followNodes(dt);
+    limitSpeeds();
 
     stepping_ = true;
     world_->Step(dt, velocityIterations_, positionIterations_);
@@ -172,6 +173,16 @@ void PhysicsWorld::followNodes(float dt) {
             f.body->driven_ = true;
             driven_.push_back(f.body);
         }
+    }
+}
+
+void PhysicsWorld::limitSpeeds() {
+    for (detail::Motion& m : motions_) {
+        float top = m.body->maxSpeed_;
+        if (top <= 0 || !m.b2->IsAwake()) continue;
+        b2Vec2 v = m.b2->GetLinearVelocity();
+        float speed = v.Length();
+        if (speed > top) m.b2->SetLinearVelocity((top / speed) * v);
     }
 }
 

@@ -42,6 +42,10 @@ class GameManager : public engine::Component {
     static constexpr float FailSeconds = 7;
     // Points of a stroke are further apart than this.
     static constexpr float MinPointDistance = 0.14f;
+    // Each segment of a finished stroke collides as a box this high, on a node scaled by
+    // the factor: the thinnest thing water meets, which its top speed is set against.
+    static constexpr float LineColliderHeight = 0.1f;
+    static constexpr float LineColliderScaleY = 0.5f;
 
     // --- scene references (found when the controller wakes) ---------------------------
     engine::ui::Text* title = nullptr;

@@ -243,10 +243,10 @@ void GameManager::AddCollider() {
         engine::Node* segment = world().createNode("Collider", line);
         segment->setPosition({(a + b) * 0.5f, 0});
         segment->setRotation(std::atan2(along.y, along.x) * 180.0f / std::numbers::pi_v<float>);
-        segment->setLocalScale({1, 0.5f, 1});
+        segment->setLocalScale({1, LineColliderScaleY, 1});
         segment->setLayer(GameLayer::Line);
         auto box = std::make_unique<engine::physics::BoxCollider>();
-        box->setShape({}, {along.length(), 0.1f}, 0);
+        box->setShape({}, {along.length(), LineColliderHeight}, 0);
         segment->attach(std::move(box), "BoxCollider");
         activeLineCollider = segment->ref();
     }

@@ -239,6 +239,31 @@ TEST(Body, ConfiguredFromSceneData) {
     EXPECT_TRUE(s.t.captured.contains("\"bodyType\" must be"));
 }
 
+// A top speed bounds the step, in any direction, and falls back to no limit at 0.
+TEST(Body, TopSpeedBoundsEachStep) {
+    PhysicsScene s;
+    auto data = nlohmann::json::parse(R"({
+        "name": "Drop", "components": [
+            {"type": "Body", "gravityScale": 0, "maxSpeed": 4, "velocity": [30, -40]},
+            {"type": "CircleCollider", "radius": 0.06}]})");
+    Node* n = s.t.world->instantiate(data, nullptr, "Scenes/Test.json");
+    ASSERT_NE(n, nullptr);
+    auto* body = n->get<Body>();
+    EXPECT_FLOAT_EQ(body->maxSpeed(), 4);
+    s.steps(1);
+    EXPECT_NEAR(n->position().x, 0.6f * 4 * engine::FrameTime::kFixedStep, 1e-4f);
+    EXPECT_NEAR(n->position().y, -0.8f * 4 * engine::FrameTime::kFixedStep, 1e-4f);
+    body->setMaxSpeed(0);
+    body->setVelocity({30, -40});
+    s.steps(1);
+    EXPECT_NEAR(body->velocity().x, 30, 1e-3f);
+
+    auto bad = nlohmann::json::parse(
+        R"({"name": "Bad", "components": [{"type": "Body", "maxSpeed": -1}]})");
+    s.t.world->instantiate(bad, nullptr, "Scenes/Test.json");
+    EXPECT_TRUE(s.t.captured.contains("\"maxSpeed\" must be 0 or above"));
+}
+
 // Thirty balls into a box, as positions after some steps.
 std::vector<float> runPile() {
     PhysicsScene s;
