@@ -176,6 +176,7 @@ void PhysicsWorld::teleport(Body& body, Vec2 position, float degrees) {
         m.previous = m.current = position;
         m.previousAngle = m.currentAngle = degrees * kDegreesToRadians;
         m.settled = false;
+        detail::noteShown(m);
     } else {
         auto& list = body.type_ == BodyType::Kinematic ? kinematics_ : statics_;
         list[body.slot_].seenPosition = body.node().position().xy();
@@ -215,7 +216,8 @@ void PhysicsWorld::track(Body& body) {
             Vec2 p = fromB2(body.b2_->GetPosition());
             float a = body.b2_->GetAngle();
             body.slot_ = motions_.size();
-            motions_.push_back({&body, body.b2_, &node, p, p, a, a, false, body.interpolate_});
+            motions_.push_back({&body, body.b2_, &node, p, p, a, a, false, body.interpolate_,
+                                node.position().xy(), node.rotation()});
             if (body.interpolate_) ++interpolating_;
             break;
         }
@@ -281,6 +283,7 @@ void PhysicsWorld::setInterpolate(Body& body, bool interpolate) {
     interpolating_ += interpolate ? 1 : -1;
     if (!interpolate) {
         detail::writePose(*m.node, m.current, m.currentAngle * detail::kRadiansToDegrees);
+        detail::noteShown(m);
     }
 }
 

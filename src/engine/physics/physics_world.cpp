@@ -131,6 +131,7 @@ void PhysicsWorld::onStep(World& world) {
     }
     massDirty_.clear();
     followNodes(dt);
+    followMovedDynamics(dt);
     limitSpeeds();
 
     stepping_ = true;
@@ -176,6 +177,31 @@ void PhysicsWorld::followNodes(float dt) {
     }
 }
 
+// A dynamic body whose node code has moved since the last step (an oscillator on a glass
+// that the level made dynamic) is driven there like a kinematic one: set in place, it would
+// jump into the water, or, asleep, leave its colliders behind while its picture moves on.
+void PhysicsWorld::followMovedDynamics(float dt) {
+    for (detail::Motion& m : motions_) {
+        Vec2 p = m.node->position().xy();
+        float r = m.node->rotation();
+        if (p == m.shown && r == m.shownDegrees) continue;
+        Vec2 from = fromB2(m.b2->GetPosition());
+        float turn = wrapDegrees(r - m.b2->GetAngle() * kRadiansToDegrees);
+        // Written as "not within" so that a position that is not a number jumps too, where
+        // the conversion makes it one.
+        if (!(distance(p, from) <= kLongestDrive) || !(std::fabs(turn) <= kWidestTurn)) {
+            m.b2->SetTransform(toB2(p), detail::toB2Radians(r));
+            teleport(*m.body, fromB2(m.b2->GetPosition()), m.b2->GetAngle() * kRadiansToDegrees);
+            continue;
+        }
+        m.b2->SetLinearVelocity(toB2((p - from) / dt));
+        m.b2->SetAngularVelocity(turn * kDegreesToRadians / dt);
+        m.b2->SetAwake(true);
+        m.settled = false;
+        detail::noteShown(m);
+    }
+}
+
 void PhysicsWorld::limitSpeeds() {
     for (detail::Motion& m : motions_) {
         float top = m.body->maxSpeed_;
@@ -201,6 +227,7 @@ void PhysicsWorld::syncMotions() {
         }
         m.settled = !awake;
         detail::writePose(*m.node, m.current, m.currentAngle * kRadiansToDegrees);
+        detail::noteShown(m);
     }
 }
 
@@ -231,6 +258,7 @@ void PhysicsWorld::onLateFrame(World& world) {
         Vec2 p = m.previous + (m.current - m.previous) * alpha;
         float a = m.previousAngle + (m.currentAngle - m.previousAngle) * alpha;
         detail::writePose(*m.node, p, a * kRadiansToDegrees);
+        detail::noteShown(m);
     }
 }
 

@@ -115,6 +115,7 @@ class PhysicsWorld final : public WorldSystem {
 
     // The step.
     void followNodes(float dt);
+    void followMovedDynamics(float dt);
     void limitSpeeds();  // bodies with a top speed start the step within it
     void syncMotions();
     void syncKinematics();

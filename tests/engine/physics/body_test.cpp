@@ -151,6 +151,34 @@ TEST(Body, KinematicMovedByCodePushesDynamic) {
     EXPECT_NEAR(pusher->get<Body>()->position().x, -3.0f, 1e-4f);
 }
 
+// A dynamic body that code moves (an oscillator on a glass the level made dynamic) goes
+// where the code puts it and pushes what is in the way, even from asleep; before, it stayed
+// behind while its node alone moved on.
+TEST(Body, DynamicMovedByCodeIsDrivenThere) {
+    PhysicsScene s;
+    s.staticBox("Floor", {0, 0}, {8, 1});
+    Node* ball = s.ball("Ball", {0.5f, 0.62f}, 0.1f);
+    Node* cart = s.t.world->createNode("Cart");
+    cart->setPosition({-1, 0.72f});
+    auto* body = cart->add<Body>();
+    cart->add<BoxCollider>()->setSize({0.4f, 0.4f});
+    s.steps(120);  // both fall asleep
+    ASSERT_FALSE(body->awake());
+
+    for (int i = 0; i < 100; ++i) {
+        cart->setPosition({-1 + 0.02f * static_cast<float>(i + 1), 0.72f});
+        s.steps(1);
+        EXPECT_NEAR(body->position().x, cart->position().x, 1e-3f) << "step " << i;
+    }
+    EXPECT_NEAR(cart->position().x, 1.0f, 0.02f);
+    EXPECT_GT(ball->position().x, cart->position().x + 0.25f);
+
+    // Too far for one step: it jumps there (going on at the speed it had).
+    cart->setPosition({-3, 0.72f});
+    s.steps(1);
+    EXPECT_NEAR(body->position().x, -3.0f, 0.03f);
+}
+
 TEST(Body, KinematicMovesByItsOwnVelocity) {
     PhysicsScene s;
     Node* lift = s.t.world->createNode("Lift");

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "engine/core/math.h"
+#include "engine/core/node.h"
 
 class b2Body;
 
@@ -25,7 +26,16 @@ struct Motion {
     float previousAngle, currentAngle;  // radians, as Box2D keeps them (not wrapped)
     bool settled;                       // asleep, and the node shows the final pose
     bool interpolate;
+    // The node's pose as we last left it: anything else there was put by code.
+    Vec2 shown;
+    float shownDegrees;
 };
+
+// Reads back what the node shows after we wrote it (a parent may round it).
+inline void noteShown(Motion& m) {
+    m.shown = m.node->position().xy();
+    m.shownDegrees = m.node->rotation();
+}
 
 // The plain static body of a node whose colliders have no Body above them.
 struct Anchor {
