@@ -17,6 +17,7 @@
 #include "game/core/game_host.h"
 #include "game/core/player_system.h"
 #include "game/level/dynamic_particle.h"
+#include "game/level/game_manager.h"
 #include "game/level/glass_fill.h"
 #include "game/level/glass_out.h"
 #include "game/level/level_components.h"
@@ -250,6 +251,41 @@ TEST_F(WaterGlassTest, SpillingOverTheRimRestoresGravity) {
     run(1.5);
     EXPECT_FLOAT_EQ(counted->get<ph::Body>()->gravityScale(), 1);
     EXPECT_FLOAT_EQ(free->get<ph::Body>()->gravityScale(), 0.3f);
+}
+
+// A step moves a drop by its speed without looking in between: falling from the top of the
+// view onto a stroke at the bottom, a drop without its top speed lands beyond the stroke.
+TEST_F(WaterGlassTest, DropsFallingTheWholeViewStayOnAStroke) {
+    // A stroke's segment as a finished stroke has it: heavy, lying across two posts with
+    // nothing under it.
+    solid("Floor", {0, -4.6f}, {6, 0.2f});
+    solid("LeftPost", {-2.6f, -3.5f}, {0.2f, 2});
+    solid("RightPost", {2.6f, -3.5f}, {0.2f, 2});
+    engine::Node* line = t.world->createNode("Stroke");
+    line->setPosition({0, -2.47f, 0});
+    engine::Node* segment = t.world->createNode("Collider", line);
+    segment->setLocalScale({1, GameManager::LineColliderScaleY, 1});
+    segment->add<ph::BoxCollider>()->setSize({5, GameManager::LineColliderHeight});
+    auto* stroke = line->add<ph::Body>();
+    stroke->setFixedMass(500);
+    auto passed = [&](bool topSpeed) {
+        std::vector<engine::Node*> drops;
+        for (int i = 0; i < 12; ++i) {
+            // Spread over a step's fall, so some cross the stroke at the worst moment.
+            drops.push_back(particle({-2.2f + 0.4f * static_cast<float>(i), 5.0f + 0.05f * i}));
+            if (!topSpeed) drops.back()->get<ph::Body>()->setMaxSpeed(0);
+        }
+        run(4);
+        int below = 0;
+        for (engine::Node* d : drops) {
+            below += d->get<ph::Body>()->position().y < line->position().y;
+            d->destroy();
+        }
+        t.frames(1);
+        return below;
+    };
+    EXPECT_GT(passed(false), 0) << "the fixture no longer shows drops passing a stroke";
+    EXPECT_EQ(passed(true), 0);
 }
 
 TEST_F(WaterGlassTest, WaterFillPacksTheBubbleWithoutOverlap) {
