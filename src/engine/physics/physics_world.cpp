@@ -144,6 +144,21 @@ void PhysicsWorld::onStep(World& world) {
     deliver();
 }
 
+// Gives the body the velocities that take it to (p, r) in one step, or, when that is
+// further than a step may drive, sets it there and says so. Written as "not within" so
+// that a pose that is not a number jumps too, where the conversion makes it one.
+bool PhysicsWorld::driveTowards(b2Body& b2, Vec2 p, float r, float dt) {
+    Vec2 from = fromB2(b2.GetPosition());
+    float turn = wrapDegrees(r - b2.GetAngle() * kRadiansToDegrees);
+    if (!(distance(p, from) <= kLongestDrive) || !(std::fabs(turn) <= kWidestTurn)) {
+        b2.SetTransform(toB2(p), detail::toB2Radians(r));
+        return false;
+    }
+    b2.SetLinearVelocity(toB2((p - from) / dt));
+    b2.SetAngularVelocity(turn * kDegreesToRadians / dt);
+    return true;
+}
+
 // Static and kinematic bodies whose node code has moved since we last looked.
 void PhysicsWorld::followNodes(float dt) {
     for (detail::Follow& f : statics_) {
@@ -160,16 +175,9 @@ void PhysicsWorld::followNodes(float dt) {
         Vec2 p = f.node->position().xy();
         float r = f.node->rotation();
         if (p == f.seenPosition && r == f.seenRotation) continue;
-        Vec2 from = fromB2(f.b2->GetPosition());
-        float turn = wrapDegrees(r - f.b2->GetAngle() * kRadiansToDegrees);
         f.seenPosition = p;
         f.seenRotation = r;
-        if (distance(p, from) > kLongestDrive || std::fabs(turn) > kWidestTurn) {
-            f.b2->SetTransform(toB2(p), detail::toB2Radians(r));
-            continue;
-        }
-        f.b2->SetLinearVelocity(toB2((p - from) / dt));
-        f.b2->SetAngularVelocity(turn * kDegreesToRadians / dt);
+        if (!driveTowards(*f.b2, p, r, dt)) continue;
         if (!f.body->driven_) {
             f.body->driven_ = true;
             driven_.push_back(f.body);
@@ -185,17 +193,10 @@ void PhysicsWorld::followMovedDynamics(float dt) {
         Vec2 p = m.node->position().xy();
         float r = m.node->rotation();
         if (p == m.shown && r == m.shownDegrees) continue;
-        Vec2 from = fromB2(m.b2->GetPosition());
-        float turn = wrapDegrees(r - m.b2->GetAngle() * kRadiansToDegrees);
-        // Written as "not within" so that a position that is not a number jumps too, where
-        // the conversion makes it one.
-        if (!(distance(p, from) <= kLongestDrive) || !(std::fabs(turn) <= kWidestTurn)) {
-            m.b2->SetTransform(toB2(p), detail::toB2Radians(r));
+        if (!driveTowards(*m.b2, p, r, dt)) {
             teleport(*m.body, fromB2(m.b2->GetPosition()), m.b2->GetAngle() * kRadiansToDegrees);
             continue;
         }
-        m.b2->SetLinearVelocity(toB2((p - from) / dt));
-        m.b2->SetAngularVelocity(turn * kDegreesToRadians / dt);
         m.b2->SetAwake(true);
         m.settled = false;
         detail::noteShown(m);

@@ -115,6 +115,7 @@ class PhysicsWorld final : public WorldSystem {
 
     // The step.
     void followNodes(float dt);
+    static bool driveTowards(b2Body& b2, Vec2 p, float r, float dt);
     void followMovedDynamics(float dt);
     void limitSpeeds();  // bodies with a top speed start the step within it
     void syncMotions();
