@@ -131,8 +131,7 @@ void PhysicsWorld::onStep(World& world) {
     }
     massDirty_.clear();
     followNodes(dt);
-    followMovedDynamics(dt);
-    limitSpeeds();
+    prepareDynamics(dt);
 
     stepping_ = true;
     world_->Step(dt, velocityIterations_, positionIterations_);
@@ -185,26 +184,25 @@ void PhysicsWorld::followNodes(float dt) {
     }
 }
 
-// A dynamic body whose node code has moved since the last step (an oscillator on a glass
-// that the level made dynamic) is driven there like a kinematic one: set in place, it would
-// jump into the water, or, asleep, leave its colliders behind while its picture moves on.
-void PhysicsWorld::followMovedDynamics(float dt) {
+// Before the step, in one pass over the dynamic bodies:
+// - one whose node code has moved since the last step (an oscillator on a glass that the
+//   level made dynamic) is driven there like a kinematic one: set in place, it would jump
+//   into the water, or, asleep, leave its colliders behind while its picture moves on;
+// - one with a top speed starts the step within it.
+void PhysicsWorld::prepareDynamics(float dt) {
     for (detail::Motion& m : motions_) {
         Vec2 p = m.node->position().xy();
         float r = m.node->rotation();
-        if (p == m.shown && r == m.shownDegrees) continue;
-        if (!driveTowards(*m.b2, p, r, dt)) {
-            teleport(*m.body, fromB2(m.b2->GetPosition()), m.b2->GetAngle() * kRadiansToDegrees);
-            continue;
+        if (p != m.shown || r != m.shownDegrees) {
+            if (!driveTowards(*m.b2, p, r, dt)) {
+                teleport(*m.body, fromB2(m.b2->GetPosition()),
+                         m.b2->GetAngle() * kRadiansToDegrees);
+            } else {
+                m.b2->SetAwake(true);
+                m.settled = false;
+                detail::noteShown(m);
+            }
         }
-        m.b2->SetAwake(true);
-        m.settled = false;
-        detail::noteShown(m);
-    }
-}
-
-void PhysicsWorld::limitSpeeds() {
-    for (detail::Motion& m : motions_) {
         float top = m.body->maxSpeed_;
         if (top <= 0 || !m.b2->IsAwake()) continue;
         b2Vec2 v = m.b2->GetLinearVelocity();

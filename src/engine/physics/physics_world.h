@@ -116,8 +116,7 @@ class PhysicsWorld final : public WorldSystem {
     // The step.
     void followNodes(float dt);
     static bool driveTowards(b2Body& b2, Vec2 p, float r, float dt);
-    void followMovedDynamics(float dt);
-    void limitSpeeds();  // bodies with a top speed start the step within it
+    void prepareDynamics(float dt);  // follows code's moves, bounds top speeds
     void syncMotions();
     void syncKinematics();
     void deliver();
