@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/engine_components.h"
 #include "game/level/level_components.h"
+#include "game/panels/dial_panel.h"
 #include "game/panels/get_coin_panel.h"
 #include "game/panels/get_panel.h"
 #include "game/panels/level_item.h"
@@ -14,6 +15,10 @@
 #include "game/panels/section_mask.h"
 #include "game/panels/section_selection_scroll_rect_helper.h"
 #include "game/panels/setup_panel.h"
+#include "game/panels/sign_item.h"
+#include "game/panels/sign_panel.h"
+#include "game/panels/store_item.h"
+#include "game/panels/store_panel.h"
 #include "game/pool/boom_effect.h"
 #include "game/pool/boom_effect_factory.h"
 #include "game/pool/level_item_factory.h"
@@ -33,6 +38,11 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<GetCoinPanel>("GetCoinPanel");
     registry.add<GetPanel>("GetPanel");
     registry.add<SetupPanel>("SetupPanel");
+    registry.add<StorePanel>("StorePanel");
+    registry.add<StoreItem>("StoreItem");
+    registry.add<SignPanel>("SignPanel");
+    registry.add<SignItem>("SignItem");
+    registry.add<DialPanel>("DialPanel");
     registry.add<Com::ObjectPool::Pool::Stage::StageAutoRestoreObjectPool>(
         "StageAutoRestoreObjectPool");
     registry.add<Com::ObjectPool::Pool::Stage::TimeBaseChecker>("TimeBaseChecker");
