@@ -48,8 +48,8 @@ class LineBreaker {
   public:
     LineBreaker(TextBlock& block, float maxWidth) : block_(block), maxWidth_(maxWidth) {}
 
-    void add(const Glyph* glyph, char32_t c, size_t run) {
-        float advance = glyph->advance * block_.scale;
+    void add(const Glyph* glyph, char32_t c, size_t run, float scale) {
+        float advance = glyph->advance * scale;
         if (!line_.glyphs.empty() && mayBreakBetween(previous_, c)) breakAt_ = line_.glyphs.size();
         if (maxWidth_ > 0 && !isBlank(c) && pen_ + advance > maxWidth_ && hasInk()) {
             if (breakAt_ > 0) {
@@ -57,7 +57,7 @@ class LineBreaker {
             }
             if (pen_ + advance > maxWidth_ && hasInk()) finish();
         }
-        line_.glyphs.push_back({glyph, run, pen_});
+        line_.glyphs.push_back({glyph, run, pen_, scale});
         pen_ += advance;
         previous_ = c;
     }
@@ -65,7 +65,7 @@ class LineBreaker {
     void finish() {
         float end = 0;
         for (const LaidGlyph& g : line_.glyphs) {
-            if (!isBlank(g.glyph->codepoint)) end = g.x + g.glyph->advance * block_.scale;
+            if (!isBlank(g.glyph->codepoint)) end = g.x + g.glyph->advance * g.scale;
         }
         line_.width = end;
         block_.lines.push_back(std::move(line_));
@@ -91,7 +91,7 @@ class LineBreaker {
         float start = rest.empty() ? 0 : rest.front().x;
         for (LaidGlyph& g : rest) {
             g.x -= start;
-            pen_ = g.x + g.glyph->advance * block_.scale;
+            pen_ = g.x + g.glyph->advance * g.scale;
         }
         line_.glyphs = std::move(rest);
         previous_ = last;
@@ -133,13 +133,20 @@ TextBlock layoutText(GlyphCache& glyphs, std::span<const ui::TextRun> runs, cons
     // rounded advances add up a little differently.
     LineBreaker breaker(block, maxWidth > 0 ? maxWidth + style.fontSize * 0.02f : 0);
     for (size_t r = 0; r < runs.size(); ++r) {
+        // A sized run (<size=N>) is drawn at its own pixel size on the same baseline.
+        int pixels = block.pixels;
+        float scale = block.scale;
+        if (runs[r].size > 0) {
+            pixels = GlyphCache::pixelSizeFor(runs[r].size);
+            scale = runs[r].size / static_cast<float>(pixels);
+        }
         for (char32_t c : decodeUtf8(runs[r].text)) {
             if (c == '\r') continue;
             if (c == '\n') {
                 breaker.finish();
                 continue;
             }
-            if (const Glyph* g = glyphs.glyph(c, block.pixels, style.bold)) breaker.add(g, c, r);
+            if (const Glyph* g = glyphs.glyph(c, pixels, style.bold)) breaker.add(g, c, r, scale);
         }
     }
     breaker.finish();

@@ -23,7 +23,8 @@ struct TextStyle {
 struct LaidGlyph {
     const Glyph* glyph = nullptr;
     size_t run = 0;
-    float x = 0;  // pen position from the start of the line
+    float x = 0;      // pen position from the start of the line
+    float scale = 1;  // the block's, or a sized run's own (drawn at another pixel size)
 };
 
 struct LaidLine {

@@ -43,6 +43,18 @@ std::string materialPath(std::string_view name) {
 
 constexpr const char* kFill = "_Fill";
 
+// Turns the vertices from `first` on about `centre` by `degrees` counter-clockwise as seen
+// (screen y points down, hence the signs).
+void turnVertices(Mesh& mesh, size_t first, float degrees, Vec2 centre) {
+    if (degrees == 0) return;
+    float rad = degrees * (3.14159265358979f / 180.0f);
+    float c = std::cos(rad), s = std::sin(rad);
+    for (size_t i = first; i < mesh.vertices.size(); ++i) {
+        Vec2 d = mesh.vertices[i].position - centre;
+        mesh.vertices[i].position = {centre.x + d.x * c + d.y * s, centre.y - d.x * s + d.y * c};
+    }
+}
+
 }  // namespace
 
 UiDrawing::UiDrawing(RenderBackend& backend, Painter& painter, SpriteTextures& textures,
@@ -157,6 +169,7 @@ void UiDrawing::image(const ui::ImageDraw& d) {
         if (fill != ui::FillMethod::None) cutPieces(pieces, fillArea(d.rect, fill, origin, amount));
         appendPieces(mesh_, pieces, color);
     }
+    turnVertices(mesh_, 0, d.rotation, d.turnCentre);
     painter_.drawMesh(texture, mesh_);
 }
 
@@ -208,10 +221,10 @@ ui::GlyphMesh UiDrawing::layout(const ui::TextDraw& d) {
         for (const LaidGlyph& g : line.glyphs) {
             const Glyph& glyph = *g.glyph;
             if (!glyph.hasImage() || glyph.slotGeneration != atlas.generation()) continue;
-            float x0 = x + g.x + static_cast<float>(glyph.left) * block.scale;
-            float y0 = baseline + static_cast<float>(glyph.top) * block.scale;
-            float x1 = x0 + static_cast<float>(glyph.width) * block.scale;
-            float y1 = y0 + static_cast<float>(glyph.height) * block.scale;
+            float x0 = x + g.x + static_cast<float>(glyph.left) * g.scale;
+            float y0 = baseline + static_cast<float>(glyph.top) * g.scale;
+            float x1 = x0 + static_cast<float>(glyph.width) * g.scale;
+            float y1 = y0 + static_cast<float>(glyph.height) * g.scale;
             float sx = static_cast<float>(glyph.slot.x), sy = static_cast<float>(glyph.slot.y);
             float ex = sx + static_cast<float>(glyph.width);
             float ey = sy + static_cast<float>(glyph.height);
@@ -246,6 +259,7 @@ void UiDrawing::text(const ui::TextDraw& d) {
         }
     }
     if (mesh_.empty()) return;
+    turnVertices(mesh_, 0, d.rotation, d.turnCentre);
     if (const Texture* atlas = glyphs_.atlas().texture(backend_)) painter_.drawMesh(atlas, mesh_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/math.h"
 
@@ -49,21 +50,53 @@ struct ScreenRect {
     }
 };
 
-// Maps a node's local layout space to canvas units: canvas = origin + local * scale.
-// Rotation is left out on purpose: the interface only ever scales (button squash).
+// Maps a node's local layout space to canvas units: canvas = origin + R(rotation) (local *
+// scale), the rotation in degrees counter-clockwise as seen on screen. Without rotation
+// this is the plain scale-and-move every unturned node has, computed exactly as it always
+// was, so turning one node cannot shift a pixel anywhere else.
 struct UiFrame {
     Vec2 origin{0, 0};
     Vec2 scale{1, 1};
+    float rotation = 0;
 
-    constexpr Vec2 apply(Vec2 local) const {
-        return {origin.x + local.x * scale.x, origin.y + local.y * scale.y};
+    // A canvas-space vector turned by the frame's rotation.
+    Vec2 turn(Vec2 v) const {
+        if (rotation == 0) return v;
+        float rad = rotation * (3.14159265358979f / 180.0f);
+        float c = std::cos(rad), s = std::sin(rad);
+        return {v.x * c - v.y * s, v.x * s + v.y * c};
     }
+    Vec2 apply(Vec2 local) const {
+        if (rotation == 0) return {origin.x + local.x * scale.x, origin.y + local.y * scale.y};
+        return origin + turn(Vec2{local.x * scale.x, local.y * scale.y});
+    }
+    // The canvas box the local rectangle covers: for a turned frame the upright box around
+    // the turned corners (what masks and the pointer go by).
     Rect apply(const Rect& local) const {
-        return Rect::fromCorners(apply(local.min()), apply(local.max()));
+        if (rotation == 0) return Rect::fromCorners(apply(local.min()), apply(local.max()));
+        Vec2 a = apply(local.min()), b = apply(local.max());
+        Vec2 c = apply(Vec2{local.x, local.top()}), d = apply(Vec2{local.right(), local.y});
+        Vec2 lo{std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})};
+        Vec2 hi{std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})};
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    // The local rectangle as it would lie before turning: its size scaled, centred where
+    // the turned rectangle's centre lands. Turning this box about its centre by
+    // `rotation` covers exactly the turned rectangle.
+    Rect upright(const Rect& local) const {
+        Vec2 centre = apply(local.center());
+        float w = std::abs(local.width * scale.x), h = std::abs(local.height * scale.y);
+        return {centre.x - w / 2, centre.y - h / 2, w, h};
     }
     Vec2 unapply(Vec2 canvas) const {
         auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-        return {div(canvas.x - origin.x, scale.x), div(canvas.y - origin.y, scale.y)};
+        Vec2 d = canvas - origin;
+        if (rotation != 0) {
+            UiFrame back;
+            back.rotation = -rotation;
+            d = back.turn(d);
+        }
+        return {div(d.x, scale.x), div(d.y, scale.y)};
     }
 };
 

@@ -50,14 +50,15 @@ class CanvasPainter {
   private:
     void drawImage(const UiVisit& v, const Image& image, Color tint,
                    const std::optional<ScreenRect>& clip) {
-        Rect rect = v.rect;
+        const UiFrame& frame = v.place.frame;
+        Rect rect = frame.rotation == 0 ? v.rect : frame.upright(v.place.rect);
         if (image.preserveAspect() && metrics_ && !image.sprite().empty()) {
             if (auto size = metrics_->spriteSize(image.sprite())) {
                 const auto* layout = v.node->get<RectLayout>();
                 rect = fitAspect(rect, *size, layout ? layout->pivot() : Vec2{0.5f, 0.5f});
             }
         }
-        if (v.clip && !v.clip->overlaps(rect)) return;
+        if (v.clip && !v.clip->overlaps(frame.rotation == 0 ? rect : v.rect)) return;
         ImageDraw d;
         d.node = v.node;
         d.rect = view_.toScreen(rect);
@@ -72,6 +73,10 @@ class CanvasPainter {
         d.fillAmount = image.fillAmount();
         d.fillClockwise = image.fillClockwise();
         d.ellipse = image.shape() == ImageShape::Ellipse;
+        if (frame.rotation != 0) {
+            d.rotation = frame.rotation;
+            d.turnCentre = view_.toScreen(frame.apply(v.place.rect.center()));
+        }
         painter_.image(d);
     }
 
@@ -84,17 +89,30 @@ class CanvasPainter {
         bool confined = text.horizontalOverflow() == HorizontalOverflow::Wrap &&
                         text.verticalOverflow() == VerticalOverflow::Truncate;
         if (confined && v.clip && !v.clip->overlaps(v.rect)) return;
-        std::span<const TextRun> shown = runs;
-        if (tint != Color::white()) {
-            tinted_ = runs;
-            for (auto& r : tinted_) r.color = r.color * tint;
-            shown = tinted_;
-        }
         // A squashed button's label squashes with it; the font follows the height.
         float unitToPixels = view_.scale * std::abs(v.place.frame.scale.y);
+        std::span<const TextRun> shown = runs;
+        bool sized =
+            std::any_of(runs.begin(), runs.end(), [](const TextRun& r) { return r.size > 0; });
+        if (tint != Color::white() || sized) {
+            tinted_ = runs;
+            for (auto& r : tinted_) {
+                r.color = r.color * tint;
+                r.size *= unitToPixels;
+            }
+            shown = tinted_;
+        }
         TextDraw d;
         d.node = v.node;
-        d.rect = view_.toScreen(v.rect);
+        const UiFrame& frame = v.place.frame;
+        if (frame.rotation == 0) {
+            d.rect = view_.toScreen(v.rect);
+        } else {
+            Rect upright = frame.upright(v.place.rect);
+            d.rect = view_.toScreen(upright);
+            d.rotation = frame.rotation;
+            d.turnCentre = view_.toScreen(upright.center());
+        }
         d.clip = clip;
         d.runs = shown;
         d.script = text.script();

@@ -36,6 +36,10 @@ struct ImageDraw {
     float fillAmount = 1;
     bool fillClockwise = true;
     bool ellipse = false;  // cut to the oval inside `rect`
+    // Degrees counter-clockwise as seen on screen: the image is laid out in `rect` as if
+    // upright, then turned about `turnCentre` (screen pixels). 0 for nearly everything.
+    float rotation = 0;
+    Vec2 turnCentre;
 };
 
 // One text to draw: its runs are laid out inside `rect`.
@@ -53,6 +57,9 @@ struct TextDraw {
     HorizontalOverflow horizontalOverflow = HorizontalOverflow::Wrap;
     VerticalOverflow verticalOverflow = VerticalOverflow::Truncate;
     const GlyphHook* glyphHook = nullptr;
+    // As on ImageDraw: laid out upright in `rect`, then turned about `turnCentre`.
+    float rotation = 0;
+    Vec2 turnCentre;
 
     // The font code calls this with the glyphs it laid out, before drawing them.
     void applyGlyphHook(GlyphMesh& mesh) const {

@@ -20,7 +20,8 @@ struct PointerEventData {
 // A control the pointer routing talks to. The routing finds it on the node the pointer
 // hit or the nearest node above it: a press goes to the nearest handler that takes
 // presses, a drag to the nearest that takes drags (a button inside a scroll view gets
-// the tap, the scroll view the drag). One handler per node is used.
+// the tap, the scroll view the drag). The first handler on a node takes the press; other
+// press-taking handlers on it hear only the click.
 class PointerHandler {
   public:
     virtual ~PointerHandler() = default;

@@ -15,6 +15,8 @@ void RecordingPainter::image(const ImageDraw& d) {
     r.material = std::string(d.material);
     r.fill = d.fill;
     r.fillAmount = d.fillAmount;
+    r.rotation = d.rotation;
+    r.turnCentre = d.turnCentre;
     draws_.push_back(std::move(r));
 }
 
@@ -28,6 +30,8 @@ void RecordingPainter::text(const TextDraw& d) {
     r.fontSize = d.fontSize;
     r.script = d.script;
     r.alignment = d.alignment;
+    r.rotation = d.rotation;
+    r.turnCentre = d.turnCentre;
     draws_.push_back(std::move(r));
 }
 

@@ -27,6 +27,8 @@ class RecordingPainter : public UiPainter {
         float fontSize = 0;
         FontScript script = FontScript::Latin;
         Alignment alignment;
+        float rotation = 0;  // degrees counter-clockwise about turnCentre
+        Vec2 turnCentre;
     };
 
     void image(const ImageDraw& d) override;

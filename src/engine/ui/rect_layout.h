@@ -12,8 +12,9 @@ namespace engine::ui {
 // fixed-size box; anchors (0, 0)–(1, 1) with a zero size delta fill the parent.
 //
 // The node's own local position is added on top (animations move nodes by it) and its
-// local scale scales the box and everything below it around the pivot. Rotation is not
-// taken into account.
+// local scale scales the box and everything below it around the pivot; its local rotation
+// turns the box and everything below it about the pivot too. Layout itself (anchors, groups)
+// works in the unturned space, and the pointer goes by the upright box around a turned one.
 class RectLayout : public Component {
   public:
     Vec2 anchorMin() const { return anchorMin_; }

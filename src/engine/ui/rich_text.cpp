@@ -7,14 +7,27 @@ namespace engine::ui {
 
 namespace {
 
-enum class Kind { Literal, Open, Close };
+enum class Kind { Literal, Open, Close, OpenSize, CloseSize };
 
 struct Token {
     Kind kind;
     std::string_view text;
     Color color;
     bool matched = false;
+    float size = 0;
 };
+
+// "36" and the like: a positive size, nothing else.
+std::optional<float> readSize(std::string_view value) {
+    if (value.empty() || value.size() > 4) return std::nullopt;
+    int n = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n <= 0) return std::nullopt;
+    return static_cast<float>(n);
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -31,6 +44,13 @@ std::optional<Token> readTag(std::string_view rest) {
     std::string_view tag = rest.substr(0, end + 1);
     std::string_view inner = tag.substr(1, tag.size() - 2);
     if (equalsIgnoringCase(inner, "/color")) return Token{Kind::Close, tag, {}};
+    if (equalsIgnoringCase(inner, "/size")) return Token{Kind::CloseSize, tag, {}};
+    constexpr std::string_view kSize = "size=";
+    if (inner.size() > kSize.size() && equalsIgnoringCase(inner.substr(0, kSize.size()), kSize)) {
+        auto size = readSize(inner.substr(kSize.size()));
+        if (!size) return std::nullopt;
+        return Token{Kind::OpenSize, tag, {}, false, *size};
+    }
     constexpr std::string_view kOpen = "color=";
     if (inner.size() <= kOpen.size() || !equalsIgnoringCase(inner.substr(0, kOpen.size()), kOpen)) {
         return std::nullopt;
@@ -67,12 +87,13 @@ std::vector<Token> tokenize(std::string_view text) {
     return tokens;
 }
 
-void pairTags(std::vector<Token>& tokens) {
+// Colour and size tags pair among their own kind.
+void pairTags(std::vector<Token>& tokens, Kind openKind, Kind closeKind) {
     std::vector<size_t> open;
     for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind == Kind::Open) {
+        if (tokens[i].kind == openKind) {
             open.push_back(i);
-        } else if (tokens[i].kind == Kind::Close && !open.empty()) {
+        } else if (tokens[i].kind == closeKind && !open.empty()) {
             tokens[open.back()].matched = true;
             tokens[i].matched = true;
             open.pop_back();
@@ -84,16 +105,19 @@ void pairTags(std::vector<Token>& tokens) {
 
 std::vector<TextRun> parseRichText(std::string_view text, Color base) {
     std::vector<Token> tokens = tokenize(text);
-    pairTags(tokens);
+    pairTags(tokens, Kind::Open, Kind::Close);
+    pairTags(tokens, Kind::OpenSize, Kind::CloseSize);
 
     std::vector<TextRun> runs;
     std::vector<Color> colors{base};
+    std::vector<float> sizes{0};
     auto append = [&](std::string_view piece) {
         if (piece.empty()) return;
-        if (!runs.empty() && runs.back().color == colors.back()) {
+        if (!runs.empty() && runs.back().color == colors.back() &&
+            runs.back().size == sizes.back()) {
             runs.back().text += piece;
         } else {
-            runs.push_back({std::string(piece), colors.back()});
+            runs.push_back({std::string(piece), colors.back(), sizes.back()});
         }
     };
     for (const Token& t : tokens) {
@@ -101,8 +125,12 @@ std::vector<TextRun> parseRichText(std::string_view text, Color base) {
             append(t.text);
         } else if (t.kind == Kind::Open) {
             colors.push_back(t.color.withAlpha(t.color.a * base.a));
-        } else {
+        } else if (t.kind == Kind::Close) {
             colors.pop_back();
+        } else if (t.kind == Kind::OpenSize) {
+            sizes.push_back(t.size);
+        } else {
+            sizes.pop_back();
         }
     }
     return runs;

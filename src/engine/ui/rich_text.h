@@ -8,10 +8,11 @@
 
 namespace engine::ui {
 
-// A stretch of text in one colour.
+// A stretch of text in one colour (and one size: 0 is the text's own).
 struct TextRun {
     std::string text;
     Color color;
+    float size = 0;
 
     bool operator==(const TextRun&) const = default;
 };
@@ -19,8 +20,10 @@ struct TextRun {
 // Splits text with colour tags, <color=#RRGGBB>…</color> or <color=#RRGGBBAA>…</color>,
 // into runs. Tags nest; the innermost colour wins. A tag that does not parse, an opening
 // tag that is never closed and a closing tag that closes nothing stay in the text as
-// written. The text's own alpha multiplies every run's, so fading a text fades its
-// coloured words too. Neighbouring runs of one colour are merged; no run is empty.
+// written. <size=N>…</size> draws a stretch at N (the text's own units), nested and paired
+// the same way but apart from the colour tags. The text's own alpha multiplies every run's, so
+// fading a text fades its coloured words too. Neighbouring runs of one colour and size are merged;
+// no run is empty.
 std::vector<TextRun> parseRichText(std::string_view text, Color base);
 
 // The text without its tags (what parseRichText's runs spell together).

@@ -27,6 +27,22 @@ Node* findHandler(Node* from, bool drags) {
     return nullptr;
 }
 
+// The other live controls on the node that take presses: they hear the click as well
+// (a list entry's toggle and the entry's click report share a node), while the press
+// itself stays with the first.
+void clickOthers(const Node* node, const PointerHandler* first, const PointerEventData& e) {
+    if (!usable(node)) return;
+    for (Component* c : node->allComponents()) {
+        auto* h = dynamic_cast<PointerHandler*>(c);
+        if (!h || h == first || !h->takesPresses() || c->isDestroyed() ||
+            !c->isActiveAndEnabled()) {
+            continue;
+        }
+        h->pointerClick(e);
+        if (!usable(node)) return;
+    }
+}
+
 bool within(const Node* hit, const Node* target) {
     return hit && target && (hit == target || hit->isDescendantOf(target));
 }
@@ -124,7 +140,10 @@ void UiInput::finish(const input::PointerState& p, const UiHit& hit) {
     if (auto* h = handlerOn(pressTarget_.get())) {
         h->pointerUp(e);
         if (clickEligible_ && inside_) {
-            if (auto* still = handlerOn(pressTarget_.get())) still->pointerClick(e);
+            if (auto* still = handlerOn(pressTarget_.get())) {
+                still->pointerClick(e);
+                clickOthers(pressTarget_.get(), still, e);
+            }
         }
     }
     if (dragging_) {

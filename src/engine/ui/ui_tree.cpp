@@ -33,7 +33,17 @@ UiPlace childPlace(const UiPlace& parent, const Node& child) {
     UiPlace place;
     place.rect = rect;
     place.frame.scale = {parent.frame.scale.x * s.x, parent.frame.scale.y * s.y};
-    place.frame.origin = parent.frame.apply(Vec2{pivot.x * (1 - s.x), pivot.y * (1 - s.y)});
+    float turn = child.localRotation();
+    if (parent.frame.rotation == 0 && turn == 0) {
+        place.frame.origin = parent.frame.apply(Vec2{pivot.x * (1 - s.x), pivot.y * (1 - s.y)});
+        return place;
+    }
+    // Turning about the pivot as well: canvas = parent(pivot) + R(s * (p - pivot)), which
+    // keeps the frame's form (move, turn, scale) when the parent's scale is even; under an
+    // uneven parent scale a turned child stays a rectangle rather than shearing.
+    place.frame.rotation = parent.frame.rotation + turn;
+    Vec2 scaledPivot{pivot.x * place.frame.scale.x, pivot.y * place.frame.scale.y};
+    place.frame.origin = parent.frame.apply(pivot) - place.frame.turn(scaledPivot);
     return place;
 }
 

@@ -16,8 +16,8 @@ class Canvas;
 Canvas* rootCanvasOf(const Node& node);
 
 // A child's place inside its parent's: its RectLayout against the parent's rectangle
-// (a node without one fills the parent), moved by the node's local position and scaled
-// around the pivot by its local scale.
+// (a node without one fills the parent), moved by the node's local position, scaled
+// around the pivot by its local scale and turned about the pivot by its local rotation.
 UiPlace childPlace(const UiPlace& parent, const Node& child);
 
 // The node's place computed down from its root canvas; nothing outside a canvas. The

@@ -215,4 +215,38 @@ TEST_F(PointerRoutingTest, SelectedControlIsKnownOnThePressFrame) {
     EXPECT_FALSE(probe->seen[2].over);
 }
 
+// A second press-taking control on a node, counting what reaches it.
+struct ClickCounter : engine::Component, engine::ui::PointerHandler {
+    int downs = 0;
+    int clicks = 0;
+    bool takesPresses() const override { return true; }
+    void pointerDown(const engine::ui::PointerEventData&) override { ++downs; }
+    void pointerClick(const engine::ui::PointerEventData&) override { ++clicks; }
+};
+
+TEST_F(PointerRoutingTest, EveryControlOnTheClickedNodeHearsTheClick) {
+    build(canvas(box("Ok", 100, 100, 200, 100, kButton)));
+    int clicks = 0;
+    countClicks("Canvas/Ok", clicks);
+    auto* second = find("Canvas/Ok")->add<ClickCounter>();
+
+    down({150, 150});
+    up({150, 150});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(second->clicks, 1);
+    EXPECT_EQ(second->downs, 0) << "the press itself stays with the first control";
+
+    // Not while switched off, and not for a press let go off the node.
+    second->setEnabled(false);
+    down({150, 150});
+    up({150, 150});
+    EXPECT_EQ(second->clicks, 1);
+    second->setEnabled(true);
+    down({150, 150});
+    move({150, 250});
+    up({150, 250});
+    EXPECT_EQ(second->clicks, 1);
+    EXPECT_EQ(clicks, 2);
+}
+
 }  // namespace

@@ -49,6 +49,38 @@ TEST(RichText, ParsesColourTagsAndKeepsWhatIsNotATag) {
     }
 }
 
+TEST(RichText, SizeTagsGiveAStretchItsOwnSizeApartFromTheColours) {
+    struct Case {
+        const char* text;
+        std::vector<TextRun> runs;
+    };
+    const Case cases[] = {
+        {"Free spin in <size=36>00:09:59</size>",
+         {{"Free spin in ", kBase, 0}, {"00:09:59", kBase, 36}}},
+        {"<size=20>a<size=40>b</size>c</size>",
+         {{"a", kBase, 20}, {"b", kBase, 40}, {"c", kBase, 20}}},
+        // Colours and sizes pair among their own kind, so they may overlap.
+        {"<color=#FF0000>a<size=30>b</color>c</size>",
+         {{"a", kRed, 0}, {"b", kRed, 30}, {"c", kBase, 30}}},
+        {"<SIZE=12>x</Size>", {{"x", kBase, 12}}},
+        // Not a size, or not paired: stays as written.
+        {"<size=big>x</size>", {{"<size=big>x</size>", kBase, 0}}},
+        {"<size=0>x</size>", {{"<size=0>x</size>", kBase, 0}}},
+        {"<size=36>never closed", {{"<size=36>never closed", kBase, 0}}},
+        {"a</size>", {{"a</size>", kBase, 0}}},
+    };
+    for (const auto& c : cases) {
+        auto runs = parseRichText(c.text, kBase);
+        ASSERT_EQ(runs.size(), c.runs.size()) << c.text;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].text, c.runs[i].text) << c.text;
+            EXPECT_EQ(runs[i].size, c.runs[i].size) << c.text;
+            EXPECT_NEAR(runs[i].color.r, c.runs[i].color.r, 1e-6) << c.text;
+            EXPECT_NEAR(runs[i].color.g, c.runs[i].color.g, 1e-6) << c.text;
+        }
+    }
+}
+
 TEST(FontScript, CjkIsFoundAnywhereInTheText) {
     struct Case {
         const char* text;
