@@ -25,7 +25,11 @@
 #include "game/pool/stage/stage_auto_restore_object_pool.h"
 #include "game/pool/stage/time_base_checker.h"
 #include "game/ui/button_effect.h"
+#include "game/ui/data_grid.h"
+#include "game/ui/link_button.h"
+#include "game/ui/text_spacing.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/widget_click_handler.h"
 
 namespace game {
 
@@ -56,6 +60,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<LevelsScrollRectHelper>("LevelsScrollRectHelper");
     registry.add<LevelItemFactory>("LevelItemFactory");
     registry.add<ButtonEffect>("ButtonEffect");
+    registry.add<DataGrid>("DataGrid");
+    registry.add<WidgetClickHandler>("WidgetClickHandler");
+    registry.add<TextSpacing>("TextSpacing");
+    registry.add<LinkButton>("LinkButton");
 }
 
 }  // namespace game

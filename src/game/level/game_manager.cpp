@@ -5,6 +5,7 @@
 
 #include "engine/anim/state_machine.h"
 #include "engine/core/world.h"
+#include "engine/input/input_system.h"
 #include "engine/physics/body.h"
 #include "engine/physics/polygon_collider.h"
 #include "engine/platform/log.h"
@@ -23,6 +24,7 @@
 #include "game/config/global_params.h"
 #include "game/core/player_system.h"
 #include "game/level/glass.h"
+#include "game/level/hint_script.h"
 #include "game/level/level_rules.h"
 #include "game/level/obstacle.h"
 #include "game/level/trignometric.h"
@@ -83,7 +85,15 @@ void GameManager::SetActive(engine::Node* node, bool active) {
 void GameManager::onCreate() {
     Instance = this;
     FindSceneReferences();
-    if (hintButton) hintButton->AddListener([this] { OnHintClick(); }, true);
+    // The button's cool-down turns it back on; a greyed button must still not sell a
+    // second hint in the same attempt.
+    if (hintButton) {
+        hintButton->AddListener(
+            [this] {
+                if (isHintButtonEnabled) OnHintClick();
+            },
+            true);
+    }
     if (reloadButton) reloadButton->AddListener([this] { OnReloadClick(); }, true);
     if (homeButton) homeButton->AddListener([this] { OnHomeClick(); }, true);
     if (!node().get<UIManager>()) node().add<UIManager>();
@@ -282,6 +292,8 @@ void GameManager::StartLevel() {
 
     PlayerSystem::OnSetHintButtonEnabled(true);
     ShowFreeHintTimes();
+    // The first level's guide has shown the hint already: nothing is left to buy.
+    if (isHintShown) PlayerSystem_EventSetHintButtonEnabled(false);
 
     PlayerSystem::CurrentLevelStars = 3;
     isReloadScene = false;
@@ -293,16 +305,7 @@ void GameManager::StartLevel() {
     PlayerSystem::IsDoubleInk = false;
     PlayerSystem::IsBattleScene = true;
 
-    if (PlayerSystem::IsShowDoubleInkTip) {
-        if (doubleInkAnimator) doubleInkAnimator->setEnabled(true);
-        SetActive(finger, false);
-    } else {
-        if (doubleInkAnimator) doubleInkAnimator->setEnabled(false);
-        if (PlayerSystem::ShowTipFailTimes >=
-            GlobalParams::Int(GlobalParamId::FailTimesForHintFinger)) {
-            SetActive(finger, true);
-        }
-    }
+    ShowDoubleInkOffer();
 }
 
 void GameManager::FitCamera() {
@@ -354,6 +357,7 @@ void GameManager::PrepareGlass() {
 void GameManager::PrepareObjects() {
     hints = world().findAllWithTag("Hint");
     for (engine::Node* hint : hints) {
+        if (!hint->get<HintScript>()) hint->add<HintScript>();
         if (auto* strip = hint->get<engine::render::LineStrip>()) {
             strip->setColors(engine::Color::white(), engine::Color::white());
         }
@@ -422,6 +426,14 @@ void GameManager::onFrame() {
         smothnessFillAmount += dt * 1.45f;
         SetFill(goalSliderMaterial, smothnessFillAmount);
     }
+    // Any first press ends the guide, one on a dialog or a button included.
+    if (guide) {
+        auto* input = world().findSystem<engine::input::InputSystem>();
+        if (input && input->pointer().pressed) StopGuide();
+    }
+    if (!isHintButtonEnabled && hintButton && hintButton->interactable()) {
+        hintButton->setInteractable(false);
+    }
     if (!PlayerSystem::CanDrawLine) return;
 
     if (isStartTime) {
@@ -465,6 +477,7 @@ void GameManager::onFrame() {
             }
         }
     }
+    if (UpdateDoubleInkButton()) return;
     HandlePointer();
 }
 
@@ -525,47 +538,4 @@ void GameManager::PlayerSystem_EventReloadScene() {
 void GameManager::PlayerSystem_EventRefreshTime() {
     time = 0;
     if (countdown) countdown->node().setActive(false);
-}
-
-// --- hints, guide and double ink: the least the level needs until their screens exist ---
-
-void GameManager::OnHintClick() {
-    Define::TipType type = PlayerSystem::FreeHintTimes > 0 ? Define::TipType::FreeHintTimes
-                           : PlayerSystem::IsWatchVedio    ? Define::TipType::WatchVideo
-                                                           : Define::TipType::SpendCoins;
-    UIManager::ShowPanel<TipPanel>({type});
-}
-
-void GameManager::ShowFreeHintTimes() {
-    if (!freeHint) return;
-    if (PlayerSystem::FreeHintTimes <= 0) {
-        freeHint->setActive(false);
-        return;
-    }
-    freeHint->setActive(true);
-    if (freeHintCount) freeHintCount->setText(std::to_string(PlayerSystem::FreeHintTimes));
-}
-
-engine::Routine GameManager::ShowGuide() {
-    co_return;
-}
-
-void GameManager::PlayerSystem_EventShowHint(bool isShow) {
-    for (engine::Node* hint : hints) hint->setActive(isShow);
-    SetActive(finger, false);
-    PlayerSystem::ShowTipFailTimes = 0;
-}
-
-void GameManager::PlayerSystem_EventSetHintButtonEnabled(bool enabled) {
-    if (hintButton) hintButton->setInteractable(enabled);
-    if (hintButtonImage) hintButtonImage->setMaterial(enabled ? "" : "Materials/Gray");
-    SetActive(freeHint, false);
-}
-
-void GameManager::PlayerSystem_EventRefreshDoubleInk() {
-    SetActive(doubleInkSlider, true);
-    SetActive(doubleNum, true);
-    SetActive(doubleInkButton, false);
-    allowDrawing = true;
-    PlayerSystem::IsClickDoubleInkButton = true;
 }

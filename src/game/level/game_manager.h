@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/color.h"
@@ -124,10 +125,39 @@ class GameManager : public engine::Component {
     void OnReloadClick();
     void OnHomeClick();
 
-    // --- hints, guide and double ink ------------------------------------------------------
+    // --- hints, guide and double ink (game_manager_hints.cpp) ------------------------------
+    // Where the guide hand starts (camera space) and the fingertip's end of the stroke
+    // it shows (world) when the level has no hint drawing to trace; one pass of the hand
+    // takes GuideLoopSeconds.
+    static constexpr engine::Vec3 GuideStartPosition{-1.83f, 0.49f, 10};
+    static constexpr engine::Vec2 GuideEndPosition{-0.52f, -0.47f};
+    static constexpr double GuideMoveSeconds = 1;
+    static constexpr double GuideFadeSeconds = 0.4;
+    static constexpr double GuideLoopSeconds = 2.5;
+    // The double-ink bar holds this many bars of ink.
+    static constexpr float DoubleInkFactor = 1.8f;
+
+    // A star mark on the double-ink bar: its local x and the drawing order that keeps it
+    // above the half it marks.
+    struct StarMark {
+        float x = 0;
+        int order = 0;
+    };
+    static StarMark DoubleInkStarMark(int percent);
+
+    // Whether the hint button takes presses: off once this attempt's hint is shown.
+    bool isHintButtonEnabled = true;
+    // This attempt's hint drawing is on screen.
+    bool isHintShown = false;
+
     void OnHintClick();
     void ShowFreeHintTimes();
     engine::Routine ShowGuide();
+    // The stroke the hand draws, in world units: the first hint drawing's first and last
+    // points, so the hand traces the answer shown under it.
+    std::pair<engine::Vec2, engine::Vec2> GuideStroke() const;
+    // Ends the guide for good: the first press of the attempt does it.
+    void StopGuide();
 
     // --- drawing ------------------------------------------------------------------------
     void UpdateLine(engine::Vec2 point);
@@ -159,6 +189,15 @@ class GameManager : public engine::Component {
     void PrepareObjects();
     void PreparePencil();
     void UpdateTimer();
+    // The double-ink offer at level start: the finger or the button's attention
+    // animation, and whether the button shows at all.
+    void ShowDoubleInkOffer();
+    // Each frame while the offer shows: true when a press took the button (the frame
+    // ends there); the offer goes away once ink is spent.
+    bool UpdateDoubleInkButton();
+    // The ink bar as two halves side by side, the double half on the right.
+    void LayOutDoubleInkBar();
+    bool isDoubleInkBar = false;
     void ShowCountDown(const char* digit);
     void OpenLackEnergyTip();
     // Puts the lens in the top corner away from the finger, so it never covers the

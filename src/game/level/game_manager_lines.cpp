@@ -76,10 +76,7 @@ void GameManager::HandlePointer() {
 }
 
 void GameManager::OnPointerPressed() {
-    if (guide) {
-        isShowGuide = false;
-        guide->setActive(false);
-    }
+    if (guide) StopGuide();
     auto* ui = world().findSystem<engine::ui::UiInput>();
     if (ui && ui->selectedControl()) {
         allowDrawing = false;
@@ -174,8 +171,11 @@ void GameManager::HideStarMark(engine::Node* mark) {
         mark->setLocalScale({0, 0, 0});
         return;
     }
-    tweens->play(
-        tw::Sequence().append(tw::scale(*mark, 1.2f, 0.1)).append(tw::scale(*mark, 0.0f, 0.2)));
+    // From the mark's own scale: on the double-ink bar it is widened against the bar.
+    engine::Vec2 rest = mark->localScale().xy();
+    tweens->play(tw::Sequence()
+                     .append(tw::scale(*mark, rest * 1.2f, 0.1))
+                     .append(tw::scale(*mark, engine::Vec2{0, 0}, 0.2)));
 }
 
 void GameManager::UpdateLine(engine::Vec2 point) {

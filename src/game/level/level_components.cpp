@@ -7,6 +7,7 @@
 #include "game/level/glass.h"
 #include "game/level/glass_fill.h"
 #include "game/level/glass_out.h"
+#include "game/level/hint_script.h"
 #include "game/level/line_rend_parent.h"
 #include "game/level/look_at_script.h"
 #include "game/level/magnify_glass.h"
@@ -27,6 +28,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
     registry.add<LookAtScript>("LookAtScript");
     registry.add<LineRendParent>("LineRendParent");
     registry.add<GameManager>("GameManager");
+    registry.add<HintScript>("HintScript");
     registry.add<DynamicParticle>("DynamicParticle");
     registry.add<GlassFill>("GlassFill");
     registry.add<Glass>("Glass");

@@ -12,7 +12,9 @@
 #include "game/core/change_events.h"
 #include "game/core/player_system.h"
 #include "game/level/result_texts.h"
+#include "game/panels/dial_panel.h"
 #include "game/panels/get_coin_panel.h"
+#include "game/panels/sign_panel.h"
 #include "game/panels/tip_panel.h"
 #include "game/services/global.h"
 #include "game/services/mdebug.h"
@@ -87,10 +89,11 @@ void SettlementPanel::OnUnregEvent() {
 }
 
 void SettlementPanel::OnShow(const PanelArgs&) {
-    // The daily sign-in is offered from here once its panel exists; until then the flag
-    // stays clear so the offer is not lost for the session.
+    // Once a run: a player who has not taken today's reward is reminded after a win, not
+    // after every win.
     if (!PlayerSystem::GetIsReceivedToday() && !PlayerSystem::IsShowSignPanel) {
-        MDebug::Log("SettlementPanel: the sign-in reward of today is waiting");
+        PlayerSystem::IsShowSignPanel = true;
+        UIManager::ShowPanel<SignPanel>({false});
     }
     if (coinText) coinText->setText(Global::GetCoinText());
     for (size_t i = 0; i < stars.size(); ++i) {
@@ -255,7 +258,7 @@ void SettlementPanel::OnChapterClick() {
 }
 
 void SettlementPanel::OnDialClick() {
-    MDebug::Log("SettlementPanel: DialPanel");
+    UIManager::ShowPanel<DialPanel>({false});
     SDKManager::GetInstance()->SetAnalytics("n_hard_spin");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "game/level/glass_fill.h"
 #include "game/level/settlement_panel.h"
 #include "game/level/supplement_stars_panel.h"
+#include "game/panels/dial_panel.h"
+#include "game/panels/sign_panel.h"
 #include "game/ui/button_effect.h"
 #include "game/ui/ui_manager.h"
 #include "level_fixture.h"
@@ -110,6 +113,45 @@ TEST_F(SettlementTest, ReplayAtThreeStarsPaysNothingAndRaisesTheButtons) {
     EXPECT_FALSE(result().addCoinGameObejct->activeSelf());
     EXPECT_FLOAT_EQ(result().replayButton->node().localPosition().y, -290);
     EXPECT_FLOAT_EQ(result().chapterButton->node().localPosition().y, -290);
+}
+
+// The result reminds of today's sign-in reward once a run, and never once it is taken.
+TEST_F(SettlementTest, TodaysSignInIsOfferedOnTheFirstResultOfARunOnly) {
+    struct Case {
+        const char* name;
+        bool takenToday;
+        bool offered;
+    };
+    for (const Case c : {Case{"waiting", false, true}, Case{"taken", true, false}}) {
+        SCOPED_TRACE(c.name);
+        ResultRun run;
+        run.start();
+        if (c.takenToday) PlayerSystem::SetLastSignTime(run.level.clock.nowLocal());
+        run.win(3);
+        ASSERT_TRUE(run.open("SettlementPanel"));
+        EXPECT_EQ(run.open("SignPanel"), c.offered);
+        if (!c.offered) continue;
+        EXPECT_FALSE(run.panelNode("SignPanel")->get<SignPanel>()->isShowSetup);
+        EXPECT_TRUE(PlayerSystem::IsShowSignPanel);
+        // The next result of the same run, as after the following level.
+        UIManager::ClosePanel<SignPanel>();
+        UIManager::ClosePanel<SettlementPanel>();
+        UIManager::ShowPanel<SettlementPanel>();
+        run.level.frames(30);
+        EXPECT_TRUE(run.open("SettlementPanel"));
+        EXPECT_FALSE(run.open("SignPanel"));
+    }
+}
+
+TEST_F(SettlementTest, TheDialOpensWithoutTheSettingsAfterIt) {
+    start();
+    win(3);
+    result().OnDialClick();
+    level.frames(1);
+    ASSERT_TRUE(open("DialPanel"));
+    EXPECT_FALSE(panelNode("DialPanel")->get<DialPanel>()->isShowSetup);
+    auto sent = level.bridge.textsOf("setAnalytics");
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "n_hard_spin"), sent.end());
 }
 
 TEST(SettlementStars, AreNeverLoweredAndOnlyNewStarsPay) {

@@ -197,27 +197,24 @@ TEST_F(MainMenuTest, EntriesOpenTheirPanelsByName) {
     struct Case {
         const char* button;
         const char* panel;
-        bool shipped;  // false: the registry says which template is missing, the menu stays
         Strings events;
     };
     const Case cases[] = {
-        {"StoreButton", "StorePanel", false, {}},
-        {"SetupButton", "SetupPanel", true, {"n_event_set"}},
-        {"SignButton", "SignPanel", false, {}},
-        {"DialButton", "DialPanel", false, {"n_event_spin"}},
+        {"StoreButton", "StorePanel", {"n_event_shop"}},
+        {"SetupButton", "SetupPanel", {"n_event_set"}},
+        {"SignButton", "SignPanel", {"n_event_sign"}},
+        {"DialButton", "DialPanel", {"n_spin_pen", "n_event_spin"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         m.captured.clear();
         m.bridge.clear();
         ASSERT_TRUE(press(c.button));
-        if (c.shipped) {
-            EXPECT_TRUE(errors().empty()) << errors().front();
-            EXPECT_TRUE(m.find(std::string("Canvas/") + c.panel)->activeInHierarchy());
-            m.find(std::string("Canvas/") + c.panel)->setActive(false);
-        } else {
-            EXPECT_EQ(errors(), (Strings{std::string("CreateUI failed: ") + c.panel}));
-        }
+        EXPECT_EQ(errors(), Strings{});
+        engine::Node* panel = m.find(std::string("Canvas/") + c.panel);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->activeInHierarchy());
+        panel->setActive(false);
         EXPECT_EQ(analytics(), c.events);
         EXPECT_EQ(m.world->sceneName(), "MainMenu");
         m.frames(130);  // the button's cool-down
