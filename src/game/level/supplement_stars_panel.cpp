@@ -12,6 +12,7 @@
 #include "game/services/reward_video.h"
 #include "game/services/sdk_manager.h"
 #include "game/ui/button_effect.h"
+#include "game/ui/link_button.h"
 #include "game/ui/ui_manager.h"
 
 void SupplementStarsPanel::OnAwake() {
@@ -44,6 +45,12 @@ void SupplementStarsPanel::SetLanguage() {
     result_ui::SetText(confirm, 10014, english ? 40 : 48);
     result_ui::SetText(confirmOutline, 10014, english ? 40 : 48);
     result_ui::SetText(skip, 10049, 0);
+    // The skip is quiet grey text: an underline tells a player it can be tapped. It is
+    // made again for each language, as its width follows the text.
+    if (auto* link = skip ? skip->node().get<LinkButton>() : nullptr) {
+        if (link->underline) link->underline->node().destroy();
+        link->CreateLink(skip);
+    }
 }
 
 void SupplementStarsPanel::OnConfirmClick() {

@@ -7,7 +7,9 @@
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "game/config/conf.h"
+#include "game/config/define.h"
 #include "game/core/player_system.h"
 #include "game/level/game_manager.h"
 #include "game/level/glass_fill.h"
@@ -171,6 +173,29 @@ TEST(SettlementStars, AreNeverLoweredAndOnlyNewStarsPay) {
         EXPECT_FALSE(run.open("SupplementStarsPanel"));
         EXPECT_EQ(run.coinsGained(before), c.coins);
         EXPECT_EQ(PlayerSystem::GetStar(1), c.kept);
+    }
+}
+
+// The skip is underlined once, however often the offer is shown, in each language.
+TEST_F(SettlementTest, TheOffersSkipIsUnderlinedOnceAShow) {
+    start(1, 1);
+    win(2);
+    ASSERT_TRUE(open("SupplementStarsPanel"));
+    engine::Node* skip = panelNode("SupplementStarsPanel")->find("SkipButton");
+    ASSERT_NE(skip, nullptr);
+    for (Define::Language language : {Define::Language::English, Define::Language::Chinese}) {
+        PlayerSystem::Language = language;
+        UIManager::ClosePanel<SupplementStarsPanel>();
+        UIManager::ShowPanel<SupplementStarsPanel>();
+        level.frames(30);
+        std::vector<engine::Node*> lines;
+        for (engine::Node* child : skip->children()) {
+            if (child->name() == "Underline" && !child->isDestroyed()) lines.push_back(child);
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        const std::string underscores = lines[0]->get<engine::ui::Text>()->text();
+        EXPECT_GT(underscores.size(), 3u);
+        EXPECT_EQ(underscores.find_first_not_of('_'), std::string::npos);
     }
 }
 
