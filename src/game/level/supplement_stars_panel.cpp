@@ -47,10 +47,7 @@ void SupplementStarsPanel::SetLanguage() {
     result_ui::SetText(skip, 10049, 0);
     // The skip is quiet grey text: an underline tells a player it can be tapped. It is
     // made again for each language, as its width follows the text.
-    if (auto* link = skip ? skip->node().get<LinkButton>() : nullptr) {
-        if (link->underline) link->underline->node().destroy();
-        link->CreateLink(skip);
-    }
+    LinkButton::RecreateOn(skip);
 }
 
 void SupplementStarsPanel::OnConfirmClick() {

@@ -21,6 +21,7 @@
 #include "game/services/reward_video.h"
 #include "game/services/sdk_manager.h"
 #include "game/ui/button_effect.h"
+#include "game/ui/link_button.h"
 #include "game/ui/ui_manager.h"
 
 namespace {
@@ -152,6 +153,8 @@ void SignPanel::SetLanguage() {
     SetText(trebleGetText, 10010, english ? 36 : 48);
     SetText(trebleGetTextOutline, 10010, english ? 36 : 48);
     SetText(singleGetText, 10011, 28);
+    // The single get is quiet text under the video offer: underlined so it reads as a tap.
+    LinkButton::RecreateOn(singleGetText);
     SetText(getText, 10011, english ? 36 : 48);
     SetText(getTextOutline, 10011, english ? 36 : 48);
     SetText(receivedText, 10012, english ? 36 : 48);

@@ -68,3 +68,13 @@ void LinkButton::CreateLink(Text* text) {
     MDebug::Log("underscores " + std::to_string(n));
     line->setText(std::string(static_cast<size_t>(n), '_'));
 }
+
+void LinkButton::RecreateLink(engine::ui::Text* text) {
+    if (underline) underline->node().destroy();
+    underline = nullptr;
+    CreateLink(text);
+}
+
+void LinkButton::RecreateOn(engine::ui::Text* text) {
+    if (auto* link = text ? text->node().get<LinkButton>() : nullptr) link->RecreateLink(text);
+}

@@ -15,6 +15,11 @@ class LinkButton : public engine::Component {
 
     // Nothing for a missing text. A second call adds a second underline.
     void CreateLink(engine::ui::Text* text);
+    // For a text whose words change (a language switch): the last underline goes and a new
+    // one is measured for the text as it reads now.
+    void RecreateLink(engine::ui::Text* text);
+    // The same for the link on the text's own object, if it carries one.
+    static void RecreateOn(engine::ui::Text* text);
 
     // The underline made by the last call.
     engine::ui::Text* underline = nullptr;

@@ -90,6 +90,21 @@ TEST_F(LinkButtonTest, ASecondCallAddsASecondUnderline) {
     EXPECT_EQ(first->text(), "_______");
 }
 
+// A text whose words change (another language) keeps one underline, measured anew.
+TEST_F(LinkButtonTest, RecreatingReplacesTheUnderlineForTheNewWords) {
+    metrics.widths["Terms"] = 74;
+    LinkButton::RecreateOn(&text());
+    Text* first = link().underline;
+    ASSERT_NE(first, nullptr);
+    text().setText("Conditions");
+    metrics.widths["Conditions"] = 118;
+    LinkButton::RecreateOn(&text());
+    frames(1);
+    ASSERT_EQ(terms().childCount(), 1u);
+    EXPECT_EQ(terms().child(0), &link().underline->node());
+    EXPECT_EQ(link().underline->text(), std::string(12, '_'));
+}
+
 TEST_F(LinkButtonTest, TheWidthsAndTheCountGoToTheDebugLog) {
     metrics.widths["Terms"] = 74;
     t.captured.clear();
