@@ -269,7 +269,7 @@ void GameManager::StartLevel() {
         penSlider->setSpritePath("Sprites/Ink/" + penItem.inkBar);
     SetFill(inkBar, 1);
 
-    doubleInkButtonPosition = {1.1f, 3.1f, 11};
+    doubleInkButtonPosition = DoubleInkRestPosition();
     startRoutine(ShowGuide());
     if (auto* sdk = SDKManager::GetInstance()) {
         sdk->SetAnalytics("n_normal_start_" + std::to_string(PlayerSystem::CurrentLevel));

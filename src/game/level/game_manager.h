@@ -156,6 +156,9 @@ class GameManager : public engine::Component {
     // The stroke the hand draws, in world units: the first hint drawing's first and last
     // points, so the hand traces the answer shown under it.
     std::pair<engine::Vec2, engine::Vec2> GuideStroke() const;
+    // Where the double-ink offer rests (camera space): the first of a few places in the top
+    // of the view that covers no tap, so the offer never hides where the water comes from.
+    engine::Vec3 DoubleInkRestPosition() const;
     // Ends the guide for good: the first press of the attempt does it.
     void StopGuide();
 

@@ -148,6 +148,28 @@ std::pair<engine::Vec2, engine::Vec2> GameManager::GuideStroke() const {
     return {start, GuideEndPosition};
 }
 
+engine::Vec3 GameManager::DoubleInkRestPosition() const {
+    // Camera space, best first; every shipped level has a tap-free one among them.
+    static constexpr engine::Vec2 kSpots[] = {{1.1f, 3.1f}, {-2.2f, 2.9f}, {0.0f, 3.85f}};
+    // A tap's picture around its position, and the offer's reach with some air.
+    constexpr float kTapLeft = 0.6f, kTapBelow = 0.55f, kTapAbove = 0.5f, kReach = 0.5f;
+    auto* camera = engine::render::Camera::main(world());
+    for (engine::Vec2 spot : kSpots) {
+        engine::Vec2 at = camera ? camera->node().transformPoint(spot) : spot;
+        bool clear = true;
+        for (engine::Node* tap : waterTap) {
+            engine::Vec3 p = tap->position();
+            if (at.x > p.x - kTapLeft - kReach && at.x < p.x + kTapLeft + kReach &&
+                at.y > p.y - kTapBelow - kReach && at.y < p.y + kTapAbove + kReach) {
+                clear = false;
+                break;
+            }
+        }
+        if (clear) return {spot.x, spot.y, 11};
+    }
+    return {kSpots[0].x, kSpots[0].y, 11};
+}
+
 void GameManager::StopGuide() {
     isShowGuide = false;
     engine::Node* hand = guide.get();

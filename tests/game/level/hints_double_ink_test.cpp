@@ -97,6 +97,36 @@ TEST(DoubleInkOffer, BobsAtItsRestPlaceUnlessItCallsForAttention) {
     EXPECT_GT(at.y, 3.1f + 0.03f);  // about sin(1) of the way up
 }
 
+// The offer never rests over a tap: with a tap where it would stand, it takes the next
+// place that covers none (the level's own tap stands at the left, (-1.5, 3)).
+TEST(DoubleInkOffer, RestsWhereItCoversNoTap) {
+    struct Case {
+        const char* name;
+        std::vector<engine::Vec2> taps;  // more taps, world
+        engine::Vec2 rest;
+    };
+    const Case cases[] = {
+        {"no tap near", {}, {1.1f, 3.1f}},
+        {"a tap under it, the left one taken", {{1.2f, 3.0f}}, {0.0f, 3.85f}},
+        {"every place taken: the first", {{1.2f, 3.0f}, {0.2f, 3.6f}}, {1.1f, 3.1f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelFixture f;
+        f.startLevel(2, [&] {
+            for (engine::Vec2 at : c.taps) {
+                engine::Node* tap = f.world->createNode("MoreTap");
+                tap->setTag("Interactive");
+                tap->setPosition({at.x, at.y, 0});
+            }
+        });
+        engine::Vec3 rest = f.manager().doubleInkButtonPosition;
+        EXPECT_NEAR(rest.x, c.rest.x, 1e-5);
+        EXPECT_NEAR(rest.y, c.rest.y, 1e-5);
+        EXPECT_FLOAT_EQ(rest.z, 11);
+    }
+}
+
 TEST(DoubleInkOffer, AWatchedVideoDoublesTheBarAndPutsTheMarksOnItsScale) {
     LevelFixture f;
     StartAfter(f, true, 0);
