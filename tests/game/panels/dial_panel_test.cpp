@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,11 @@ struct WeightCase {
     std::vector<int> weights;
     std::array<double, 8> shares;  // of the wins per sector
 };
+
+// Test listings name the case rather than dump its bytes.
+void PrintTo(const WeightCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DialWeights : public DialTest, public ::testing::WithParamInterface<WeightCase> {};
 
