@@ -1,7 +1,10 @@
 // What our physics layer costs on top of Box2D: the same 500 small circles poured into the
 // same box for 1000 steps, once through World + PhysicsWorld + components (a listener
 // component per particle counting its touch begins) and once on Box2D alone with a contact
-// listener counting the same. Prints both times and their ratio at the end.
+// listener counting the same. Prints Google Benchmark's table, then the comparison that
+// counts: both sides run the same number of steps, alternately (which goes first swaps
+// every round) over many rounds, and the ratio is that of the two medians, so a burst of
+// noise on the machine lands on both sides instead of deciding the figure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/frame_time.h"
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
 #include "engine/physics/box_collider.h"
@@ -30,7 +34,9 @@ constexpr int kColumns = 20;
 constexpr float kRadius = 0.08f;
 constexpr float kSpacing = 0.2f;
 constexpr int kSteps = 1000;
-constexpr float kStep = 0.02f;
+// The world's own fixed step, the double our layer accumulates; Box2D takes it as a float.
+constexpr double kStep = engine::FrameTime::kFixedStep;
+constexpr int kRounds = 15;
 
 struct Piece {
     engine::Vec2 center, half;
@@ -100,6 +106,20 @@ struct OurScene {
         return total;
     }
 };
+
+struct Run {
+    double seconds = 0;
+    long begins = 0;
+    uint64_t steps = 0;
+};
+
+Run RunOurs() {
+    auto scene = std::make_unique<OurScene>();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) scene->world->frame(kStep);  // one fixed step each
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return {took.count(), scene->begins(), scene->world->time().stepCount};
+}
 
 void ThroughOurLayer(benchmark::State& state) {
     for (auto _ : state) {
@@ -176,13 +196,27 @@ struct RawScene {
     }
 };
 
+Run RunRaw() {
+    auto scene = std::make_unique<RawScene>();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kSteps; ++i) scene->world.Step(static_cast<float>(kStep), 8, 3);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return {took.count(), scene->begins(), static_cast<uint64_t>(kSteps)};
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 void RawBox2D(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto scene = std::make_unique<RawScene>();
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSteps; ++i) scene->world.Step(kStep, 8, 3);
+        for (int i = 0; i < kSteps; ++i) scene->world.Step(static_cast<float>(kStep), 8, 3);
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.PauseTiming();
         raw.record(took.count(), scene->begins());
@@ -203,15 +237,35 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (ours.bestSeconds > 0 && raw.bestSeconds > 0) {
-        std::printf(
-            "\n%d particles, %d steps (best run of each)\n"
-            "  Box2D alone:     %8.2f ms  %6.1f us/step  %ld begins\n"
-            "  our layer:       %8.2f ms  %6.1f us/step  %ld begins\n"
-            "  ratio ours/raw:  %.3f\n",
-            kParticles, kSteps, raw.bestSeconds * 1e3, raw.bestSeconds / kSteps * 1e6, raw.begins,
-            ours.bestSeconds * 1e3, ours.bestSeconds / kSteps * 1e6, ours.begins,
-            ours.bestSeconds / raw.bestSeconds);
+
+    std::vector<double> oursTimes, rawTimes;
+    Run lastOurs, lastRaw;
+    for (int round = 0; round < kRounds; ++round) {
+        bool oursFirst = round % 2 == 1;
+        if (oursFirst) lastOurs = RunOurs();
+        lastRaw = RunRaw();
+        if (!oursFirst) lastOurs = RunOurs();
+        if (lastOurs.steps != lastRaw.steps) {
+            std::fprintf(stderr, "physics_bench: our layer made %llu steps, Box2D %llu\n",
+                         static_cast<unsigned long long>(lastOurs.steps),
+                         static_cast<unsigned long long>(lastRaw.steps));
+            return 1;
+        }
+        oursTimes.push_back(lastOurs.seconds);
+        rawTimes.push_back(lastRaw.seconds);
     }
+    double oursMedian = Median(oursTimes), rawMedian = Median(rawTimes);
+    std::vector<double> ratios;
+    for (int i = 0; i < kRounds; ++i) ratios.push_back(oursTimes[i] / rawTimes[i]);
+    auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf(
+        "\n%d particles, %llu steps on each side, %d rounds alternating which goes first "
+        "(medians)\n"
+        "  Box2D alone:     %8.2f ms  %6.1f us/step  %ld begins\n"
+        "  our layer:       %8.2f ms  %6.1f us/step  %ld begins\n"
+        "  ratio ours/raw:  %.3f (single rounds %.3f to %.3f)\n",
+        kParticles, static_cast<unsigned long long>(lastRaw.steps), kRounds, rawMedian * 1e3,
+        rawMedian / kSteps * 1e6, lastRaw.begins, oursMedian * 1e3, oursMedian / kSteps * 1e6,
+        lastOurs.begins, oursMedian / rawMedian, *lowest, *highest);
     return 0;
 }
