@@ -48,6 +48,7 @@ std::unique_ptr<EngineSystems> EngineSystems::create(engine::World& world, Prese
     systems->audio = how == Presentation::Window ? engine::audio::AudioSystem::withDevice(resources)
                                                  : engine::audio::AudioSystem::silent(resources);
     systems->renderer = std::make_unique<engine::render::Renderer>(world, std::move(backend));
+    systems->renderer->setDrawing(how != Presentation::Hidden);
     systems->input.setMapper(systems->renderer.get());
     systems->canvases.setScreenSize({kReferenceWidth, kReferenceHeight});
 

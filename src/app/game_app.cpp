@@ -89,11 +89,13 @@ bool readScript(const std::string& path, std::string& text, std::string& why) {
 int validateLevels(engine::World& world, EngineSystems& systems, std::optional<int> only) {
     LevelPlayer player(world, systems);
     // Each level started as the level check starts it, so that the two agree on a close
-    // call; the drawing goes on, since the art a level asks for is found as it is drawn.
+    // call. Nothing is drawn, but the renderer still looks up the art each drawable would
+    // draw with, so a level asking for art that does not ship fails here.
     player.alignStart = true;
     FreshPhysics fresh(world, systems);
-    fresh.hideDrawing = false;
     int failures = 0;
+    double played = 0;
+    auto started = std::chrono::steady_clock::now();
     for (const auto& [id, row] : ServerBase::Config::Conf::Level) {
         if (stopRequested()) return stopExitStatus();
         if (only && id != *only) continue;
@@ -110,6 +112,7 @@ int validateLevels(engine::World& world, EngineSystems& systems, std::optional<i
             continue;
         }
         LevelOutcome outcome = player.play(player.hintScript(), true, 30);
+        played += outcome.seconds;
         size_t missing = world.resources().missingCount() - missingBefore;
         std::cout << "level " << id << ": " << (outcome.won ? "won" : "NOT WON") << ", "
                   << outcome.stars << " stars, " << outcome.counted << "/" << outcome.goal
@@ -121,6 +124,13 @@ int validateLevels(engine::World& world, EngineSystems& systems, std::optional<i
     std::cout << (failures == 0 ? "all levels won"
                                 : std::to_string(failures) + " level(s) not won or incomplete")
               << std::endl;
+    // How far ahead of a player the check runs, entering the levels included.
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::ostringstream speed;
+    speed.precision(3);
+    speed << played << " s of play in " << wall << " s";
+    if (wall > 0) speed << ", " << played / wall << " x real time";
+    std::cout << speed.str() << std::endl;
     return failures == 0 ? 0 : 1;
 }
 

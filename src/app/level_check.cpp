@@ -62,7 +62,6 @@ FreshPhysics::FreshPhysics(engine::World& world, EngineSystems& systems)
 
 FreshPhysics::~FreshPhysics() {
     if (!current_) return;
-    hideDrawing = false;
     swapIn(&systems_.physics);
     current_.reset();
 }
@@ -77,7 +76,7 @@ void FreshPhysics::swapIn(engine::physics::PhysicsWorld* physics) {
     }
     world_.addSystem(physics);
     for (engine::WorldSystem* s : after) {
-        if (s && !(hideDrawing && current_ && s == systems_.renderer.get())) world_.addSystem(s);
+        if (s) world_.addSystem(s);
     }
 }
 

@@ -95,11 +95,6 @@ class FreshPhysics {
     void beforeEnter();
     // The last level's simulation goes once its scene has.
     void afterEnter();
-    // Nothing is drawn between beforeEnter and this object's end when set: no one sees
-    // it, and it decides nothing (the renderer stays the pointer's mapper, the camera's
-    // output keeps the layout's size the null drawing has, and the level's controller
-    // sizes its camera from the interface's screen, which is that size too).
-    bool hideDrawing = true;
 
   private:
     void swapIn(engine::physics::PhysicsWorld* physics);

@@ -32,6 +32,15 @@ bool WindowEvents::pump(const engine::render::SdlBackend& window,
             case SDL_QUIT:
                 open = false;
                 break;
+            case SDL_WINDOWEVENT:
+                // The picture may be gone or the wrong size: show the next frame whatever
+                // it looks like.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    window.showAgain();
+                break;
             case SDL_KEYDOWN:
                 // Held keys repeat; a phone's back key is one press per press.
                 if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) input.pushBack();

@@ -109,6 +109,13 @@ std::vector<Node*> World::findAllWithTag(std::string_view tag) const {
     return out;
 }
 
+std::vector<Component*>& World::enabledList(std::string_view kind) {
+    auto it = enabledLists_.find(kind);
+    if (it == enabledLists_.end())
+        it = enabledLists_.emplace(std::string(kind), std::vector<Component*>{}).first;
+    return it->second;
+}
+
 void World::keepAcrossLoads(Node* node) {
     if (!node) return;
     if (node->parent()) node->setParent(nullptr, true);

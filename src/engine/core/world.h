@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,6 +70,15 @@ class World {
     std::vector<Node*> findAllWithTag(std::string_view tag) const;
     // Keeps a root object (a child is moved to the root first) alive across scene loads.
     void keepAcrossLoads(Node* node);
+
+    // Components of a kind that a system goes over every frame (drawables, cameras) keep
+    // themselves in the list of their kind while they are enabled, so that nobody walks
+    // the tree to find them. The list lives as long as the world; entries in the order
+    // they were enabled in, apart from removals.
+    std::vector<Component*>& enabledList(std::string_view kind);
+    const std::vector<Component*>& enabledList(std::string_view kind) const {
+        return const_cast<World*>(this)->enabledList(kind);
+    }
 
     // The frame: fixed steps for the time that has built up, then the frame itself,
     // then deferred destruction, a requested scene load and the frame-end hooks.
@@ -152,6 +162,8 @@ class World {
     FrameTime time_;
     double accumulator_ = 0;
     Scheduler scheduler_;
+    // Before the roots: the components going at the world's end still find their lists.
+    std::map<std::string, std::vector<Component*>, std::less<>> enabledLists_;
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingCreate_;

@@ -77,16 +77,23 @@ void Camera::configure(const nlohmann::json& data) {
     }
 }
 
+void Camera::onEnable() {
+    world().enabledList(kListName).push_back(this);
+}
+
+void Camera::onDisable() {
+    std::erase(world().enabledList(kListName), this);
+}
+
 Camera* Camera::main(const World& world) {
     if (Node* tagged = world.findWithTag(kMainTag)) {
         if (auto* c = tagged->get<Camera>(); c && c->isActiveAndEnabled()) return c;
     }
     Camera* best = nullptr;
-    for (Node* root : world.roots()) {
-        for (Camera* c : root->getAllInChildren<Camera>()) {
-            if (!c->isActiveAndEnabled() || c->rendersToTexture()) continue;
-            if (!best || c->depth() < best->depth()) best = c;
-        }
+    for (Component* c : world.enabledList(kListName)) {
+        auto* camera = static_cast<Camera*>(c);
+        if (!camera->isActiveAndEnabled() || camera->rendersToTexture()) continue;
+        if (!best || camera->depth() < best->depth()) best = camera;
     }
     return best;
 }

@@ -83,6 +83,13 @@ class Camera : public Component {
     // nullptr when there is none.
     static Camera* main(const World& world);
 
+    // The enabled cameras of a world, in World::enabledList.
+    static constexpr const char* kListName = "Camera";
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+
   private:
     float size_ = 6;
     int depth_ = 0;

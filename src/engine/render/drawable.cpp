@@ -34,6 +34,16 @@ void Drawable::onCreate() {
     if (auto* renderer = world().findSystem<Renderer>()) renderer->assignSerial(*this);
 }
 
+void Drawable::onEnable() {
+    world().enabledList(kListName).push_back(this);
+    whenEnabled();
+}
+
+void Drawable::onDisable() {
+    std::erase(world().enabledList(kListName), this);
+    whenDisabled();
+}
+
 const Material* Drawable::resolveMaterial(Painter& painter) {
     if (!materialPath_.empty()) {
         material_ = painter.materials().get(materialPath_);

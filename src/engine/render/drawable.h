@@ -30,6 +30,12 @@ class Drawable : public Component {
 
     // Draws in world units through the painter, for the camera it is set up for.
     virtual void draw(Painter& painter) = 0;
+    // Looks for what a draw would need (a sprite's file, the material) without drawing or
+    // reading any art, so that art missing from a run nobody watches is still reported.
+    virtual void prepare(Painter& painter) { resolveMaterial(painter); }
+
+    // The enabled drawables of a world, in World::enabledList.
+    static constexpr const char* kListName = "Drawable";
 
     // Fields shared by every drawable: "sortingLayer", "order", "material".
     void configure(const nlohmann::json& data) override;
@@ -40,6 +46,12 @@ class Drawable : public Component {
 
   protected:
     void onCreate() override;
+    // Keep the world's list of enabled drawables; what a kind adds to them goes in
+    // whenEnabled / whenDisabled.
+    void onEnable() final;
+    void onDisable() final;
+    virtual void whenEnabled() {}
+    virtual void whenDisabled() {}
     // The material's "_Color" (white without a material); resolves a pending path.
     Color materialTint(Painter& painter);
     const Material* resolveMaterial(Painter& painter);

@@ -23,6 +23,7 @@ void ParticleBurst::setSpritePath(std::string path) {
     spritePath_ = std::move(path);
     sprite_.reset();
     spritePending_ = !spritePath_.empty();
+    spriteChecked_ = false;
 }
 
 void ParticleBurst::emit(Random& random) {
@@ -53,7 +54,7 @@ void ParticleBurst::onStart() {
     if (settings_.playOnStart) play();
 }
 
-void ParticleBurst::onEnable() {
+void ParticleBurst::whenEnabled() {
     // Played in its next frame, not now: a pooled effect is switched on first and placed
     // after, and the burst belongs where it was placed.
     if (settings_.playOnEnable) playPending_ = true;
@@ -86,12 +87,23 @@ void ParticleBurst::onFrame() {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
+void ParticleBurst::resolveSprite(Painter& painter) {
+    if (!spritePending_) return;
+    spritePending_ = false;
+    sprite_ = painter.sprites().get(spritePath_);
+}
+
+void ParticleBurst::prepare(Painter& painter) {
+    if (spritePending_ && !spriteChecked_) {
+        spriteChecked_ = true;
+        painter.sprites().has(spritePath_);
+    }
+    resolveMaterial(painter);
+}
+
 void ParticleBurst::draw(Painter& painter) {
     if (particles_.empty()) return;
-    if (spritePending_) {
-        spritePending_ = false;
-        sprite_ = painter.sprites().get(spritePath_);
-    }
+    resolveSprite(painter);
     Color tint = materialTint(painter);
     const Settings& s = settings_;
     for (const Particle& p : particles_) {

@@ -65,6 +65,7 @@ class ParticleBurst : public Drawable {
     const std::vector<Particle>& particles() const { return particles_; }
 
     void draw(Painter& painter) override;
+    void prepare(Painter& painter) override;
     // "count", "lifetime" [min, max], "speed" [min, max], "direction", "spread",
     // "gravity" [x, y], "size" [start, end], "startColor", "endColor", "sprite" (a path),
     // "playOnStart", "playOnEnable", "rate", "duration", "area" [half width, half height],
@@ -73,11 +74,12 @@ class ParticleBurst : public Drawable {
 
   protected:
     void onStart() override;
-    void onEnable() override;
+    void whenEnabled() override;
     void onFrame() override;
 
   private:
     void emit(Random& random);
+    void resolveSprite(Painter& painter);
 
     Settings settings_;
     std::vector<Particle> particles_;
@@ -88,6 +90,7 @@ class ParticleBurst : public Drawable {
     float emitOwed_ = 0;  // particles due but not yet made, a fraction of one
     std::string spritePath_;
     bool spritePending_ = false;
+    bool spriteChecked_ = false;
     std::shared_ptr<const Sprite> sprite_;
 };
 

@@ -63,15 +63,17 @@ void Renderer::assignSerial(Drawable& drawable) {
 void Renderer::collect() {
     drawables_.clear();
     cameras_.clear();
-    for (Node* root : world_.roots()) {
-        for (Drawable* d : root->getAllInChildren<Drawable>()) {
-            if (!d->isActiveAndEnabled()) continue;
-            assignSerial(*d);
-            drawables_.push_back({d, d->node().layer(), d->node().position().z});
-        }
-        for (Camera* c : root->getAllInChildren<Camera>()) {
-            if (c->isActiveAndEnabled()) cameras_.push_back(c);
-        }
+    // Enabled ones only are listed; one destroyed this frame is still there until the
+    // frame ends.
+    for (Component* c : world_.enabledList(Drawable::kListName)) {
+        auto* d = static_cast<Drawable*>(c);
+        if (!d->isActiveAndEnabled()) continue;
+        assignSerial(*d);
+        drawables_.push_back({d, d->node().layer(), d->node().position().z});
+    }
+    for (Component* c : world_.enabledList(Camera::kListName)) {
+        auto* camera = static_cast<Camera*>(c);
+        if (camera->isActiveAndEnabled()) cameras_.push_back(camera);
     }
     std::sort(drawables_.begin(), drawables_.end(), [](const Entry& a, const Entry& b) {
         const Drawable& x = *a.drawable;
@@ -88,7 +90,16 @@ void Renderer::collect() {
 }
 
 void Renderer::onLateFrame(World&) {
-    drawFrame();
+    if (drawing_ || screenshot_) {
+        drawFrame();
+        return;
+    }
+    // Nobody sees this run: nothing is drawn, rasterised or uploaded, but what a drawable
+    // would draw with is still looked up, so that missing art is reported as it would be.
+    for (Component* c : world_.enabledList(Drawable::kListName)) {
+        auto* d = static_cast<Drawable*>(c);
+        if (d->isActiveAndEnabled()) d->prepare(painter_);
+    }
 }
 
 void Renderer::drawFrame() {

@@ -47,6 +47,11 @@ class Renderer final : public WorldSystem, public input::CoordinateMapper {
     // Draws the interface; also its sprite and text metrics.
     UiDrawing& uiDrawing() { return ui_; }
 
+    // Off: the world's frames draw nothing (a run with no screen to show), until a
+    // screenshot is asked for. drawFrame still draws.
+    void setDrawing(bool drawing) { drawing_ = drawing; }
+    bool drawing() const { return drawing_; }
+
     void onLateFrame(World& world) override;
     // Draws and shows one frame now, outside the world's frame.
     void drawFrame();
@@ -89,6 +94,7 @@ class Renderer final : public WorldSystem, public input::CoordinateMapper {
     std::vector<Entry> drawables_;
     std::vector<Camera*> cameras_;
     uint64_t nextSerial_ = 1;
+    bool drawing_ = true;
     RenderStats stats_;
     std::optional<Screenshot> screenshot_;
 };

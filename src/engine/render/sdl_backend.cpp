@@ -23,6 +23,8 @@ struct SdlBackend::Context {
     Color barColor;
     int screenWidth = 0;  // the window's pixels, as last seen with no texture bound
     int screenHeight = 0;
+    uint64_t texturesMade = 0;  // numbers the textures, for comparing frames
+    bool redraw = true;         // what the window shows cannot be trusted (exposed, resized)
 
     // SDL reports a bound texture's size as the output size, and texture cameras draw
     // before the screen ones: the window's own size is the one from when none was bound.
@@ -51,18 +53,27 @@ class SdlTexture final : public Texture {
   public:
     SdlTexture(std::shared_ptr<SdlBackend::Context> context, SDL_Texture* texture, int w, int h,
                bool target)
-        : Texture(w, h, target), context_(std::move(context)), texture_(texture) {}
+        : Texture(w, h, target),
+          context_(std::move(context)),
+          texture_(texture),
+          number_(++context_->texturesMade) {}
     ~SdlTexture() override { SDL_DestroyTexture(texture_); }
     SDL_Texture* handle() const { return texture_; }
+    uint64_t number() const { return number_; }
 
   private:
     std::shared_ptr<SdlBackend::Context> context_;
     SDL_Texture* texture_;
+    uint64_t number_;
 };
 
+// Only textures this backend made reach it; the renderer keeps one backend.
 SDL_Texture* handleOf(const Texture* texture) {
-    // Only textures this backend made reach it; the renderer keeps one backend.
     return texture ? static_cast<const SdlTexture*>(texture)->handle() : nullptr;
+}
+
+uint64_t numberOf(const Texture* texture) {
+    return texture ? static_cast<const SdlTexture*>(texture)->number() : 0;
 }
 
 SDL_Color toSdl(Color c) {
@@ -236,6 +247,17 @@ PixelRect SdlBackend::outputRect() const {
 }
 
 void SdlBackend::beginFrame() {
+    if (recording()) {
+        // Recorded; drawn at present only if it differs from what is on screen.
+        record_.clear();
+        PixelRect content = contentRect();
+        for (int v : {content.x, content.y, content.w, content.h}) record_.note(v);
+        return;
+    }
+    clearWindow();
+}
+
+void SdlBackend::clearWindow() {
     if (context_->surface) return;
     // The bars: whatever the window shows outside the content. Clearing ignores the
     // viewport; everything after it is drawn relative to the content's corner.
@@ -278,7 +300,16 @@ std::shared_ptr<Texture> SdlBackend::createTargetTexture(int width, int height) 
     return std::make_shared<SdlTexture>(context_, t, width, height, true);
 }
 
+bool SdlBackend::recording() const {
+    return skipUnchanged_;
+}
+
 void SdlBackend::setTarget(const Texture* target) {
+    if (recording()) return record_.setTarget(target, numberOf(target));
+    sendTarget(target);
+}
+
+void SdlBackend::sendTarget(const Texture* target) {
     SDL_SetRenderTarget(context_->renderer, handleOf(target));
     // SDL keeps the screen's viewport across texture targets, but say it again rather
     // than lean on that: every drawing call below counts from the content's corner.
@@ -290,11 +321,21 @@ void SdlBackend::setTarget(const Texture* target) {
 }
 
 void SdlBackend::setClip(PixelRect clip) {
+    if (recording()) return record_.setClip(clip);
+    sendClip(clip);
+}
+
+void SdlBackend::sendClip(PixelRect clip) {
     SDL_Rect r{clip.x, clip.y, clip.w, clip.h};
     SDL_RenderSetClipRect(context_->renderer, &r);
 }
 
 void SdlBackend::fill(PixelRect area, Color color) {
+    if (recording()) return record_.fill(area, color);
+    sendFill(area, color);
+}
+
+void SdlBackend::sendFill(PixelRect area, Color color) {
     SDL_Renderer* r = context_->renderer;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, color.r8(), color.g8(), color.b8(), color.a8());
@@ -311,18 +352,70 @@ void SdlBackend::drawTriangles(const Texture* texture, std::span<const Vertex> v
         const Vertex& v = vertices[i];
         scratch_[i] = SDL_Vertex{{v.position.x, v.position.y}, toSdl(v.color), {v.uv.x, v.uv.y}};
     }
-    if (SDL_RenderGeometry(context_->renderer, handleOf(texture), scratch_.data(),
-                           static_cast<int>(scratch_.size()), indices.data(),
+    if (recording()) return record_.triangles(texture, numberOf(texture), scratch_, indices);
+    sendTriangles(texture, scratch_, indices);
+}
+
+void SdlBackend::sendTriangles(const Texture* texture, std::span<const SDL_Vertex> vertices,
+                               std::span<const int> indices) {
+    if (SDL_RenderGeometry(context_->renderer, handleOf(texture), vertices.data(),
+                           static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size())) != 0) {
         reportOnce("cannot draw triangles");
     }
 }
 
+void SdlBackend::showAgain() const {
+    context_->redraw = true;
+}
+
+bool SdlBackend::sendRecord() {
+    if (sent_) return false;
+    sent_ = true;
+    if (!context_->redraw && unshown_ < kMostFramesUnshown && record_.sameAs(shown_)) {
+        ++unshown_;
+        return false;
+    }
+    clearWindow();
+    for (const FrameRecord::Call& call : record_.calls()) {
+        switch (call.kind) {
+            case FrameRecord::Call::Kind::Target:
+                sendTarget(call.handle);
+                break;
+            case FrameRecord::Call::Kind::Clip:
+                sendClip(call.rect);
+                break;
+            case FrameRecord::Call::Kind::Fill:
+                sendFill(call.rect, call.color);
+                break;
+            case FrameRecord::Call::Kind::Triangles:
+                sendTriangles(call.handle, record_.vertices(call), record_.indices(call));
+                break;
+        }
+    }
+    std::swap(record_, shown_);
+    context_->redraw = false;
+    unshown_ = 0;
+    ++framesDrawn_;
+    return true;
+}
+
 void SdlBackend::present() {
+    if (recording()) {
+        bool drawn = sendRecord() || drawnForReading_;
+        sent_ = false;
+        drawnForReading_ = false;
+        if (!drawn) return;
+    }
     SDL_RenderPresent(context_->renderer);
 }
 
 std::optional<Bitmap> SdlBackend::readPixels() {
+    if (recording()) {
+        // What was recorded is needed on the screen target now; it is shown at present.
+        context_->redraw = true;
+        drawnForReading_ = sendRecord();
+    }
     SDL_Renderer* r = context_->renderer;
     SDL_Texture* previous = SDL_GetRenderTarget(r);
     if (previous) SDL_SetRenderTarget(r, nullptr);

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/render/backend.h"
+#include "engine/render/frame_record.h"
 #include "engine/render/letterbox.h"
 
 struct SDL_Window;
-struct SDL_Vertex;
 
 namespace engine::render {
 
@@ -72,15 +72,44 @@ class SdlBackend final : public RenderBackend {
     // The screen target as a PNG; false (with a log line) on failure.
     bool savePng(const std::filesystem::path& file);
 
+    // A frame that would look exactly like the one shown last is not drawn, and the last
+    // one stays (at most kMostFramesUnshown frames in a row). Windows do this; a surface
+    // draws every frame unless asked.
+    void setSkipUnchangedFrames(bool skip) { skipUnchanged_ = skip; }
+    static constexpr int kMostFramesUnshown = 60;
+    // The next frame is drawn even if it looks like the last one (the window was
+    // uncovered, resized or shown again and may have lost its pixels).
+    void showAgain() const;
+    // Frames drawn and shown while skipping unchanged ones.
+    long framesDrawn() const { return framesDrawn_; }
+
     struct Context;
 
   private:
     SdlBackend(std::shared_ptr<Context> context, Logger& log);
     void reportOnce(const char* what);
+    // A window records the frame's calls and sends them at present; a surface sends them
+    // at once.
+    bool recording() const;
+    void clearWindow();
+    void sendTarget(const Texture* target);
+    void sendClip(PixelRect clip);
+    void sendFill(PixelRect area, Color color);
+    void sendTriangles(const Texture* texture, std::span<const SDL_Vertex> vertices,
+                       std::span<const int> indices);
+    // Draws the recorded frame unless it is the one on screen; true when it drew.
+    bool sendRecord();
 
     std::shared_ptr<Context> context_;
     Logger& log_;
     std::vector<SDL_Vertex> scratch_;
+    FrameRecord record_;
+    FrameRecord shown_;
+    bool skipUnchanged_ = false;
+    bool sent_ = false;             // this frame's record has been dealt with
+    bool drawnForReading_ = false;  // sent early for a screenshot
+    int unshown_ = 0;               // frames in a row left undrawn
+    long framesDrawn_ = 0;
     bool reported_ = false;
 };
 

@@ -43,6 +43,14 @@ std::shared_ptr<const Sprite> SpriteLibrary::get(std::string_view path) {
     return cache_.get(path);
 }
 
+bool SpriteLibrary::has(std::string_view path) {
+    auto it = found_.find(path);
+    if (it == found_.end())
+        it =
+            found_.emplace(std::string(path), resources_.resolve(path, {".svg"}).has_value()).first;
+    return it->second;
+}
+
 std::shared_ptr<const Sprite> SpriteLibrary::get(std::string_view atlas, std::string_view name) {
     return get(atlasPath(atlas, name));
 }

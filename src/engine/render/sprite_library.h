@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,18 +41,25 @@ class SpriteLibrary {
     std::shared_ptr<const Sprite> get(std::string_view path);
     // From an atlas folder: get("Common", "tap") is Atlases/Common/tap.svg.
     std::shared_ptr<const Sprite> get(std::string_view atlas, std::string_view name);
+    // Whether the sprite's file is there, reported as get reports a missing one, without
+    // reading it: a run nobody watches checks its art this way.
+    bool has(std::string_view path);
     SpriteAtlas atlas(std::string_view name) { return SpriteAtlas(*this, std::string(name)); }
     static std::string atlasPath(std::string_view atlas, std::string_view name);
 
     const Resources& resources() const { return resources_; }
     // Forgets every loaded sprite (they reload on next use).
-    void clear() { cache_.clear(); }
+    void clear() {
+        cache_.clear();
+        found_.clear();
+    }
 
   private:
     std::shared_ptr<Sprite> load(const std::filesystem::path& file);
 
     const Resources& resources_;
     ResourceCache<Sprite> cache_;
+    std::map<std::string, bool, std::less<>> found_;
     uint64_t nextId_ = 1;
     std::string loadingPath_;
 };

@@ -24,6 +24,7 @@ void SpriteView::setSpritePath(std::string path) {
     path_ = std::move(path);
     sprite_.reset();
     pending_ = !path_.empty();
+    checked_ = false;
 }
 
 void SpriteView::setSprite(std::shared_ptr<const Sprite> sprite) {
@@ -44,6 +45,14 @@ void SpriteView::resolve(Painter& painter) {
     if (!pending_) return;
     pending_ = false;
     sprite_ = painter.sprites().get(path_);
+}
+
+void SpriteView::prepare(Painter& painter) {
+    if (pending_ && !checked_) {
+        checked_ = true;
+        painter.sprites().has(path_);
+    }
+    resolveMaterial(painter);
 }
 
 void SpriteView::draw(Painter& painter) {

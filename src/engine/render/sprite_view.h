@@ -48,6 +48,7 @@ class SpriteView : public Drawable {
     void setFillsUpward(bool upward) { fillUpward_ = upward; }
 
     void draw(Painter& painter) override;
+    void prepare(Painter& painter) override;
     // "atlas" + "sprite", or "path"; "color", "flipX", "flipY", "size", "pivot",
     // "fillDirection" ("horizontal" or "vertical") and the shared drawable fields.
     void configure(const nlohmann::json& data) override;
@@ -58,6 +59,7 @@ class SpriteView : public Drawable {
     std::string atlas_;
     std::string path_;
     bool pending_ = false;
+    bool checked_ = false;  // the pending path has been looked for
     std::shared_ptr<const Sprite> sprite_;
     std::shared_ptr<Texture> texture_;
     Color color_;

@@ -43,6 +43,11 @@ robust_case(data_scene_nested_5000 1 "objects nest deeper than 64 levels"
   "awk 'BEGIN { printf \"{\\\"objects\\\": [{\\\"template\\\": \\\"Prefabs/Level/Camera\\\"}, \"; for (i = 0; i < 5000; i++) printf \"{\\\"name\\\": \\\"N\\\", \\\"children\\\": [\"; for (i = 0; i < 5000; i++) printf \"]}\"; print \"]}\" }' > $ASSETS/Scenes/1.json"
   ${data_level1})
 
+# Art a level asks for that does not ship: the check draws nothing, and still finds it.
+robust_case(data_scene_sprite_missing_validate 1 "1 MISSING RESOURCE(S)"
+  "sed -i '0,/\"sprite\": \"stick\"/s//\"sprite\": \"no_such_stick\"/' $ASSETS/Scenes/1.json"
+  ${data_validate1})
+
 # Level scenes that are not scenes.
 robust_case(data_scene_malformed 1 "Scenes/1.json: the scene cannot be read"
   "printf '{\"objects\": [' > $ASSETS/Scenes/1.json" ${data_level1})
