@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "engine/platform/log.h"
+#include "engine/render/svg_header.h"
 
 namespace engine::render {
 
@@ -36,16 +38,33 @@ SvgImage::SvgImage(std::filesystem::path file, std::unique_ptr<Handle> handle, V
 
 SvgImage::~SvgImage() = default;
 
-std::shared_ptr<SvgImage> SvgImage::load(const std::filesystem::path& file, Logger& log) {
+std::unique_ptr<SvgImage::Handle> SvgImage::open(const std::filesystem::path& file, Logger& log) {
     GError* error = nullptr;
     RsvgHandle* rsvg = rsvg_handle_new_from_file(file.c_str(), &error);
     if (!rsvg) {
         log.error("cannot load SVG " + file.string() + ": " + takeMessage(error));
         return nullptr;
     }
-    auto handle = std::make_unique<Handle>(rsvg);
     // Our art is drawn at 96 dpi, so "px", "pt" and friends keep their usual meaning.
     rsvg_handle_set_dpi(rsvg, 96);
+    return std::make_unique<Handle>(rsvg);
+}
+
+std::shared_ptr<SvgImage> SvgImage::load(const std::filesystem::path& file, Logger& log,
+                                         bool parseNow) {
+    // Most documents say their size in their first line: knowing it is enough until the
+    // image is drawn, and a run that draws nothing never pays for the parser.
+    if (!parseNow) {
+        std::ifstream in(file, std::ios::binary);
+        std::string head(kHeaderBytes, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+        if (auto size = svgHeaderSize(head))
+            return std::shared_ptr<SvgImage>(new SvgImage(file, nullptr, *size));
+    }
+    auto handle = open(file, log);
+    if (!handle) return nullptr;
+    RsvgHandle* rsvg = handle->rsvg;
     double w = 0, h = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(rsvg, &w, &h)) {
         gboolean hasViewBox = FALSE;
@@ -67,6 +86,14 @@ std::shared_ptr<SvgImage> SvgImage::load(const std::filesystem::path& file, Logg
 
 Bitmap SvgImage::rasterize(int width, int height, Logger& log) const {
     if (width <= 0 || height <= 0) return {};
+    if (!handle_) {
+        if (failed_) return {};
+        handle_ = open(file_, log);
+        if (!handle_) {
+            failed_ = true;  // said once; the sprite then draws nothing
+            return {};
+        }
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         log.error("cannot draw SVG " + file_.string() + " at " + std::to_string(width) + "x" +

@@ -12,12 +12,16 @@ class Logger;
 
 namespace engine::render {
 
-// A parsed SVG document that can be drawn into a bitmap at any size.
+// An SVG document that can be drawn into a bitmap at any size. A document whose root
+// element states its size in pixels is parsed when it is first drawn, not when loaded.
 class SvgImage {
   public:
     // nullptr, with one log line naming the file, when it cannot be read or parsed or
-    // has no size.
-    static std::shared_ptr<SvgImage> load(const std::filesystem::path& file, Logger& log);
+    // has no size. A document parsed late that turns out broken says so (once) when it
+    // is drawn, and draws nothing.
+    // `parseNow` parses at once whatever the root element says (for checks).
+    static std::shared_ptr<SvgImage> load(const std::filesystem::path& file, Logger& log,
+                                          bool parseNow = false);
     ~SvgImage();
     SvgImage(const SvgImage&) = delete;
     SvgImage& operator=(const SvgImage&) = delete;
@@ -30,12 +34,19 @@ class SvgImage {
     // on failure.
     Bitmap rasterize(int width, int height, Logger& log) const;
 
+    // Whether the document has been parsed.
+    bool parsed() const { return handle_ != nullptr; }
+
   private:
     struct Handle;
+    // How much of a file is read for the size in its root element.
+    static constexpr size_t kHeaderBytes = 4096;
     SvgImage(std::filesystem::path file, std::unique_ptr<Handle> handle, Vec2 size);
+    static std::unique_ptr<Handle> open(const std::filesystem::path& file, Logger& log);
 
     std::filesystem::path file_;
-    std::unique_ptr<Handle> handle_;
+    mutable std::unique_ptr<Handle> handle_;
+    mutable bool failed_ = false;
     Vec2 size_;
 };
 
