@@ -1,6 +1,7 @@
 #include "box2d_copy.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace bench {
 namespace {
@@ -49,7 +50,7 @@ Box2dCopy::Fixture copyFixture(const b2Fixture& f) {
 
 }  // namespace
 
-Box2dCopy Box2dCopy::of(const b2World& world) {
+Box2dCopy Box2dCopy::of(const b2World& world, const std::function<float(const b2Body&)>& topSpeed) {
     Box2dCopy copy;
     copy.gravity = world.GetGravity();
     copy.allowSleeping = world.GetAllowSleeping();
@@ -73,6 +74,7 @@ Box2dCopy Box2dCopy::of(const b2World& world) {
         d.enabled = b->IsEnabled();
         d.gravityScale = b->GetGravityScale();
         b->GetMassData(&body.mass);
+        if (topSpeed) body.topSpeed = topSpeed(*b);
         for (const b2Fixture* f : inCreationOrder(b->GetFixtureList()))
             body.fixtures.push_back(copyFixture(*f));
         copy.bodies.push_back(std::move(body));
@@ -149,6 +151,7 @@ void KinematicPath::follow(const b2World& world) {
     bodies_.clear();
     last_.clear();
     poses_.clear();
+    continuous_.clear();
     for (const b2Body* b : inCreationOrder(world.GetBodyList())) {
         if (b->GetType() != b2_kinematicBody) continue;
         bodies_.push_back(b);
@@ -164,6 +167,13 @@ void KinematicPath::record(const b2World& world) {
         if (it != bodies_.end()) last_[it - bodies_.begin()] = {b->GetPosition(), b->GetAngle()};
     }
     poses_.insert(poses_.end(), last_.begin(), last_.end());
+    continuous_.push_back(world.GetContinuousPhysics());
+}
+
+double KinematicPath::continuousShare() const {
+    if (continuous_.empty()) return 0;
+    return static_cast<double>(std::count(continuous_.begin(), continuous_.end(), 1)) /
+           static_cast<double>(continuous_.size());
 }
 
 void KinematicPath::drive(const std::vector<b2Body*>& copies, size_t step, float dt) const {
@@ -175,6 +185,52 @@ void KinematicPath::drive(const std::vector<b2Body*>& copies, size_t step, float
         b->SetLinearVelocity((1.0f / dt) * (target[i].position - b->GetPosition()));
         b->SetAngularVelocity((target[i].angle - b->GetAngle()) / dt);
     }
+}
+
+void BusyAverage::add(const Busy& b) {
+    pairs += static_cast<double>(b.pairs);
+    touching += static_cast<double>(b.touching);
+    awake += static_cast<double>(b.awake);
+}
+
+void BusyAverage::divide(uint64_t steps) {
+    if (steps == 0) return;
+    double n = static_cast<double>(steps);
+    pairs /= n;
+    touching /= n;
+    awake /= n;
+}
+
+RawSteps stepCopy(const Box2dCopy& copy, const KinematicPath& path, uint64_t steps, float dt,
+                  int velocityIterations, int positionIterations, bool countBusy) {
+    RawSteps raw;
+    std::vector<b2Body*> kinematic;
+    std::unique_ptr<b2World> world = copy.build(&kinematic);
+    // Box2D keeps its bodies newest first, so the copy's are walked in that order.
+    std::vector<std::pair<b2Body*, float>> bounded;
+    {
+        size_t i = copy.bodies.size();
+        for (b2Body* b = world->GetBodyList(); b; b = b->GetNext()) {
+            float top = copy.bodies[--i].topSpeed;
+            if (top > 0) bounded.emplace_back(b, top);
+        }
+    }
+    auto start = std::chrono::steady_clock::now();
+    for (uint64_t i = 0; i < steps; ++i) {
+        path.drive(kinematic, i, dt);
+        world->SetContinuousPhysics(path.continuousAt(i));
+        for (auto [b, top] : bounded) {
+            if (!b->IsAwake()) continue;
+            b2Vec2 v = b->GetLinearVelocity();
+            float speed = v.Length();
+            if (speed > top) b->SetLinearVelocity((top / speed) * v);
+        }
+        world->Step(dt, velocityIterations, positionIterations);
+        if (countBusy) raw.busy.add(Busy::of(*world));
+    }
+    raw.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    raw.busy.divide(steps);
+    return raw;
 }
 
 }  // namespace bench

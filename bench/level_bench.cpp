@@ -7,7 +7,9 @@
 //    many times with the same settings, its kinematic bodies driven along the path the
 //    game's took (the bubble halves swinging open);
 // 2. the same level with four times the water in every tap;
-// 3. the peak resident memory of `inkflow --headless --level N --script F`, in a process
+// 3. a level with many drops: 250, 1,000 and 2,000 of the game's drops poured into a
+//    basin beside the level, our physics step and whole frame against Box2D alone;
+// 4. the peak resident memory of `inkflow --headless --level N --script F`, in a process
 //    of its own so that none of this program's memory counts.
 //
 // Prints Google Benchmark's table, then one block with the figures.
@@ -28,6 +30,7 @@
 #include "box2d_copy.h"
 #include "engine/input/pointer_script.h"
 #include "game/level/game_manager.h"
+#include "level_pour.h"
 #include "level_session.h"
 #include "peak_rss.h"
 
@@ -91,7 +94,7 @@ WaterRun playThroughGame(int waterScale, bool countBusy) {
         if (!released) {
             if (!GameManager::Instance || GameManager::Instance->clickCount == 0) return;
             released = true;
-            run.copy = bench::Box2dCopy::of(box2d);
+            run.copy = bench::Box2dCopy::of(box2d, bench::topSpeedOf);
             run.path.follow(box2d);
             run.particles = world.findAllWithTag("DynamicParticle").size();
             stepAtRelease = lastStep = step;
@@ -137,28 +140,10 @@ struct RawRun {
 };
 
 RawRun stepRaw(const WaterRun& run, bool countBusy) {
-    RawRun raw;
-    std::vector<b2Body*> kinematic;
-    std::unique_ptr<b2World> world = run.copy.build(&kinematic);
-    const float dt = static_cast<float>(engine::FrameTime::kFixedStep);
-    Clock::time_point start = Clock::now();
-    for (uint64_t i = 0; i < run.steps; ++i) {
-        run.path.drive(kinematic, i, dt);
-        world->Step(dt, run.velocityIterations, run.positionIterations);
-        if (countBusy) {
-            bench::Busy busy = bench::Busy::of(*world);
-            raw.pairs += static_cast<double>(busy.pairs);
-            raw.touching += static_cast<double>(busy.touching);
-            raw.awake += static_cast<double>(busy.awake);
-        }
-    }
-    raw.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (run.steps > 0) {
-        raw.pairs /= static_cast<double>(run.steps);
-        raw.touching /= static_cast<double>(run.steps);
-        raw.awake /= static_cast<double>(run.steps);
-    }
-    return raw;
+    bench::RawSteps steps = bench::stepCopy(
+        run.copy, run.path, run.steps, static_cast<float>(engine::FrameTime::kFixedStep),
+        run.velocityIterations, run.positionIterations, countBusy);
+    return {steps.seconds, steps.busy.pairs, steps.busy.touching, steps.busy.awake};
 }
 
 // The best run of each side, per step.
@@ -224,6 +209,122 @@ BENCHMARK(LevelWater)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// --- a level with many drops -------------------------------------------------------------
+
+// Three seconds of game time from the first step of the pour: the drops fall, cross the
+// ramp and pile up in the basin.
+constexpr uint64_t kPourSteps = 150;
+
+struct PourFigures {
+    // Seconds per step, one of each a round; each round runs the game, then Box2D alone.
+    std::vector<double> physics, frame, raw;
+    bench::PourRun last;
+    bench::RawSteps rawBusy;  // an untimed run of the copy that counted what it was busy with
+    std::string error;
+    bool consistent = true;  // every round made as many drops and ran as many steps
+};
+std::map<int, PourFigures> pours;
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+void LevelPour(benchmark::State& state) {
+    int drops = static_cast<int>(state.range(0));
+    PourFigures& f = pours[drops];
+    for (auto _ : state) {
+        bench::PourRun run =
+            bench::pourThroughGame(scratch / "pour-save", kLevel, drops, kPourSteps, false);
+        if (!run.ok) {
+            f.error = run.error;
+            state.SkipWithError(run.error.c_str());
+            break;
+        }
+        bench::RawSteps raw =
+            bench::stepCopy(run.copy, run.path, run.steps, run.dt, run.velocityIterations,
+                            run.positionIterations, false);
+        double n = static_cast<double>(run.steps);
+        f.physics.push_back(run.physicsSeconds / n);
+        f.frame.push_back(run.frameSeconds / n);
+        f.raw.push_back(raw.seconds / n);
+        state.SetIterationTime(run.frameSeconds);
+        if (f.physics.size() > 1 && (run.drops != f.last.drops || run.steps != f.last.steps))
+            f.consistent = false;
+        f.last = std::move(run);
+    }
+    if (f.physics.empty()) return;
+    const bench::PourRun& r = f.last;
+    f.rawBusy = bench::stepCopy(r.copy, r.path, r.steps, r.dt, r.velocityIterations,
+                                r.positionIterations, true);
+    state.counters["drops"] = static_cast<double>(r.drops);
+    state.counters["physics_ms"] = median(f.physics) * 1e3;
+    state.counters["frame_ms"] = median(f.frame) * 1e3;
+    state.counters["raw_ms"] = median(f.raw) * 1e3;
+}
+
+BENCHMARK(LevelPour)->ArgName("drops")->Arg(250)->Iterations(5)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(LevelPour)->ArgName("drops")->Arg(1000)->Iterations(5)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(LevelPour)->ArgName("drops")->Arg(2000)->Iterations(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+
+void printPours() {
+    if (pours.empty()) return;
+    std::printf(
+        "\n=== level_bench: a pour of the game's drops (WaterFill, 250 a bubble) into a basin "
+        "beside level %d, %llu steps from the first ===\n",
+        kLevel, static_cast<unsigned long long>(kPourSteps));
+    for (auto& [drops, f] : pours) {
+        if (f.physics.empty()) {
+            std::printf("%d drops: FAILED: %s\n", drops, f.error.c_str());
+            continue;
+        }
+        const bench::PourRun& r = f.last;
+        std::printf(
+            "%d drops: %zu made, %zu bodies, %d / %d iterations, step %.3f s, Box2D continuous "
+            "collision in %.0f%% of the steps, median of %zu rounds%s\n",
+            drops, r.drops, r.copy.bodies.size(), r.velocityIterations, r.positionIterations,
+            static_cast<double>(r.dt), 100 * r.path.continuousShare(), f.physics.size(),
+            f.consistent ? "" : " (ROUNDS DIFFERED)");
+        std::printf(
+            "  per step, Box2D contacts / touching / awake bodies (raw copy): %.0f / %.0f "
+            "/ %.0f\n",
+            f.rawBusy.busy.pairs, f.rawBusy.busy.touching, f.rawBusy.busy.awake);
+        std::printf(
+            "  ours: physics step %8.3f ms   whole frame %8.3f ms   raw Box2D %8.3f ms   "
+            "frame / raw = %.3f\n",
+            median(f.physics) * 1e3, median(f.frame) * 1e3, median(f.raw) * 1e3,
+            median(f.frame) / median(f.raw));
+    }
+    auto grown = [](int from, int to, auto pick) {
+        return median(pick(pours[to])) / median(pick(pours[from]));
+    };
+    auto physics = [](const PourFigures& f) { return f.physics; };
+    auto frame = [](const PourFigures& f) { return f.frame; };
+    auto raw = [](const PourFigures& f) { return f.raw; };
+    auto have = [](int n) { return pours.count(n) && !pours[n].physics.empty(); };
+    if (have(250) && have(1000)) {
+        std::printf(
+            "growth 250 -> 1000 drops: physics step %.2fx   whole frame %.2fx   raw Box2D "
+            "%.2fx   (target <= 5x)\n",
+            grown(250, 1000, physics), grown(250, 1000, frame), grown(250, 1000, raw));
+    }
+    if (have(1000) && have(2000)) {
+        std::printf(
+            "growth 1000 -> 2000 drops: physics step %.2fx   whole frame %.2fx   raw Box2D "
+            "%.2fx\n",
+            grown(1000, 2000, physics), grown(1000, 2000, frame), grown(1000, 2000, raw));
+    }
+    if (have(1000)) {
+        std::printf("physics step at 1000 drops: %.3f ms (target <= 8 ms)\n",
+                    median(pours[1000].physics) * 1e3);
+    }
+}
+
 // --- memory of a real run ----------------------------------------------------------------
 
 struct Memory {
@@ -279,9 +380,12 @@ void printFigures(const Memory& memory) {
             static_cast<unsigned long long>(r.steps), f.runs,
             f.consistent ? "" : " (RUNS DIFFERED)",
             r.stepsSkipped ? " (A FRAME RAN TWO STEPS)" : "");
-        std::printf("  the attempt: %s, %d of %d drops counted, ended by \"%s\" after %llu steps\n",
-                    r.outcome.won ? "won" : "NOT WON", r.outcome.counted, r.outcome.goal,
-                    r.outcome.end.c_str(), static_cast<unsigned long long>(r.outcome.steps));
+        std::printf(
+            "  the attempt: %s, %d of %d drops counted, ended by \"%s\" after %llu steps; "
+            "Box2D continuous collision in %.0f%% of the steps timed\n",
+            r.outcome.won ? "won" : "NOT WON", r.outcome.counted, r.outcome.goal,
+            r.outcome.end.c_str(), static_cast<unsigned long long>(r.outcome.steps),
+            100 * r.path.continuousShare());
         std::printf(
             "  per step, Box2D contacts / touching / awake bodies: ours %.0f / %.0f / %.0f, "
             "raw %.0f / %.0f / %.0f\n",
@@ -334,8 +438,10 @@ int main(int argc, char** argv) {
         memory.error = "no script: the 1x run did not play";
     }
     printFigures(memory);
+    printPours();
     fs::remove_all(scratch, ec);
     bool failed = !memory.ok;
     for (auto& [scale, f] : figures) failed = failed || f.runs == 0;
+    for (auto& [drops, f] : pours) failed = failed || f.physics.empty();
     return failed ? 1 : 0;
 }

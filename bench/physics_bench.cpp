@@ -155,8 +155,13 @@ class RawCounter final : public b2ContactListener {
     }
 };
 
+// Box2D alone sees the same simulation as our layer gives it: lengths at the physics
+// world's scale, densities divided by its square (the same masses), polygons with the
+// same skin in game units.
 struct RawScene {
-    b2World world{b2Vec2(0.0f, -9.81f)};
+    static constexpr float kDensity = 1;
+    const float k = engine::physics::PhysicsWorld::lengthScale();
+    b2World world{b2Vec2(0.0f, -9.81f * k)};
     RawCounter counter;
 
     RawScene() {
@@ -165,26 +170,27 @@ struct RawScene {
         b2Body* box = world.CreateBody(&boxDef);
         for (const Piece& p : kBox) {
             b2PolygonShape shape;
-            shape.SetAsBox(p.half.x, p.half.y, b2Vec2(p.center.x, p.center.y), 0);
+            shape.SetAsBox(p.half.x * k, p.half.y * k, b2Vec2(p.center.x * k, p.center.y * k), 0);
+            shape.m_radius = b2_polygonRadius * k;
             b2FixtureDef fd;
             fd.shape = &shape;
             fd.friction = 0.4f;
-            fd.density = 1;
+            fd.density = kDensity / (k * k);
             box->CreateFixture(&fd);
         }
         for (int i = 0; i < kParticles; ++i) {
             b2BodyDef def;
             def.type = b2_dynamicBody;
             engine::Vec2 at = particleAt(i);
-            def.position.Set(at.x, at.y);
+            def.position.Set(at.x * k, at.y * k);
             def.userData.pointer = static_cast<uintptr_t>(i + 1);
             b2Body* body = world.CreateBody(&def);
             b2CircleShape shape;
-            shape.m_radius = kRadius;
+            shape.m_radius = kRadius * k;
             b2FixtureDef fd;
             fd.shape = &shape;
             fd.friction = 0.4f;
-            fd.density = 1;
+            fd.density = kDensity / (k * k);
             body->CreateFixture(&fd);
         }
     }

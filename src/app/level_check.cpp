@@ -99,7 +99,10 @@ SettleWatch::SettleWatch(const engine::World& world, SettleRule rule) : world_(w
 bool SettleWatch::allStill() const {
     auto* physics = world_.findSystem<engine::physics::PhysicsWorld>();
     if (!physics) return true;
-    const float speed2 = rule_.restSpeed * rule_.restSpeed;
+    // Box2D's lengths are the physics world's scale times ours; its angles are the same.
+    const float scale = engine::physics::PhysicsWorld::lengthScale();
+    const float speed2 = rule_.restSpeed * rule_.restSpeed * scale * scale;
+    const float outY = outY_ * scale;
     for (const b2Body* b = physics->box2d().GetBodyList(); b; b = b->GetNext()) {
         if (!b->IsEnabled()) continue;  // steam, switched-off objects
         switch (b->GetType()) {
@@ -112,7 +115,7 @@ bool SettleWatch::allStill() const {
                     return false;
                 break;
             case b2_dynamicBody:
-                if (b->GetPosition().y < outY_ || !b->IsAwake()) break;
+                if (b->GetPosition().y < outY || !b->IsAwake()) break;
                 if (b->GetLinearVelocity().LengthSquared() > speed2 ||
                     std::abs(b->GetAngularVelocity()) > rule_.restTurn)
                     return false;

@@ -111,7 +111,7 @@ void Body::addForceAt(Vec2 force, Vec2 worldPoint) {
 }
 
 void Body::addTorque(float torque) {
-    if (b2_) b2_->ApplyTorque(torque, true);
+    if (b2_) b2_->ApplyTorque(detail::toB2Torque(torque), true);
 }
 
 void Body::addImpulse(Vec2 impulse) {
@@ -123,7 +123,7 @@ void Body::addImpulseAt(Vec2 impulse, Vec2 worldPoint) {
 }
 
 void Body::addAngularImpulse(float impulse) {
-    if (b2_) b2_->ApplyAngularImpulse(impulse, true);
+    if (b2_) b2_->ApplyAngularImpulse(detail::toB2Torque(impulse), true);
 }
 
 void Body::setGravityScale(float scale) {

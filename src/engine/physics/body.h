@@ -132,6 +132,8 @@ class Body : public Component {
     bool live_ = false;      // between onEnable and onDisable
     bool massDirty_ = false;
     bool driven_ = false;  // kinematic, pushed towards its node this step
+    // How far its solid pieces go from its origin, in Box2D's lengths (with the mass).
+    float reach_ = 0;
 
     static constexpr size_t kNoSlot = ~size_t{0};
 };

@@ -8,6 +8,7 @@
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
+#include "engine/physics/detail/b2_convert.h"
 #include "engine/physics/detail/json_read.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
@@ -52,7 +53,7 @@ void Collider::shapeChanged() {
 
 void Collider::setDensity(float density) {
     density_ = std::max(0.0f, density);
-    for (b2Fixture* f : fixtures_) f->SetDensity(density_);
+    for (b2Fixture* f : fixtures_) f->SetDensity(detail::toB2Density(density_));
     if (body_ && !fixtures_.empty()) physics_->markMassDirty(*body_);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/physics/detail/node_listeners.h"
 #include "engine/physics/detail/pose.h"
 #include "engine/physics/detail/shape_builder.h"
+#include "engine/physics/detail/shape_extent.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/log.h"
 
@@ -194,7 +195,12 @@ void PhysicsWorld::markMassDirty(Body& body) {
 // otherwise go over every piece of the body for each one added.
 void PhysicsWorld::settleMass(Body& body) {
     body.massDirty_ = false;
-    if (!body.b2_ || body.type_ != BodyType::Dynamic) return;
+    if (!body.b2_) return;
+    body.reach_ = 0;
+    for (const b2Fixture* f = body.b2_->GetFixtureList(); f; f = f->GetNext()) {
+        if (!f->IsSensor()) body.reach_ = std::max(body.reach_, detail::reachOf(*f->GetShape()));
+    }
+    if (body.type_ != BodyType::Dynamic) return;
     body.b2_->ResetMassData();
     b2MassData md;
     body.b2_->GetMassData(&md);
@@ -329,6 +335,8 @@ void PhysicsWorld::attach(Collider& c) {
     def.friction = c.friction_;
     def.restitution = c.restitution_;
     def.isSensor = c.trigger_;
+    // Box2D's default, 1 a second, is in its own lengths; bounces start where they did.
+    def.restitutionThreshold = b2FixtureDef().restitutionThreshold * detail::kLengthScale;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     detail::ShapeBuilder builder(*c.carrier_, *bodyNode, node, def, c.density_, node.world().log(),
                                  c.kind());

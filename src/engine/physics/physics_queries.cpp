@@ -48,7 +48,8 @@ class RayQuery final : public b2RayCastCallback {
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
         if (!passes(f, mask_, triggers_)) return -1;  // as if it were not there
-        RayHit hit{colliderOf(f), fromB2(point), fromB2(normal), fraction, fraction * length_};
+        RayHit hit{colliderOf(f), fromB2(point), detail::fromB2Direction(normal), fraction,
+                   fraction * length_};
         if (all_) {
             hits.push_back(hit);
             return 1;  // keep going to the end

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_common.h>
 #include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
@@ -27,9 +29,10 @@ using detail::toB2;
 
 namespace {
 
-// Box2D moves a body at most b2_maxTranslation per step; a kinematic node put further away
-// than this in one go (reset to its start, say) is teleported rather than driven there.
-constexpr float kLongestDrive = 0.5f * b2_maxTranslation;
+// Box2D moves a body at most b2_maxTranslation (its lengths) per step; a kinematic node put
+// further away than this in one go (reset to its start, say) is teleported rather than
+// driven there.
+constexpr float kLongestDrive = 0.5f * b2_maxTranslation * detail::kUnitsPerB2;
 constexpr float kWidestTurn = 90.0f;
 
 float wrapDegrees(float degrees) {
@@ -41,7 +44,7 @@ float wrapDegrees(float degrees) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+    : world_(std::make_unique<b2World>(toB2({0.0f, -9.81f}))),
       tracker_(std::make_unique<detail::ContactTracker>()),
       filter_(std::make_unique<detail::LayerFilter>(layerMasks_)),
       departures_(std::make_shared<uint64_t>(0)) {
@@ -120,6 +123,10 @@ const b2World& PhysicsWorld::box2d() const {
     return *world_;
 }
 
+float PhysicsWorld::lengthScale() {
+    return detail::kLengthScale;
+}
+
 // --- the step ----------------------------------------------------------------------------
 
 void PhysicsWorld::onStep(World& world) {
@@ -132,6 +139,7 @@ void PhysicsWorld::onStep(World& world) {
     massDirty_.clear();
     followNodes(dt);
     prepareDynamics(dt);
+    chooseContinuous(dt);
 
     stepping_ = true;
     world_->Step(dt, velocityIterations_, positionIterations_);
@@ -203,11 +211,47 @@ void PhysicsWorld::prepareDynamics(float dt) {
                 detail::noteShown(m);
             }
         }
-        float top = m.body->maxSpeed_;
+        float top = m.body->maxSpeed_ * detail::kLengthScale;
         if (top <= 0 || !m.b2->IsAwake()) continue;
         b2Vec2 v = m.b2->GetLinearVelocity();
         float speed = v.Length();
         if (speed > top) m.b2->SetLinearVelocity((top / speed) * v);
+    }
+}
+
+// Box2D's continuous collision looks, each step, at every touch between a moving body and
+// a still one; with many drops in a glass that was four tenths of the step. A body with a
+// top speed does without: the top speed is its guard, chosen so that a step cannot carry
+// it from touching the thinnest piece it meets to beyond that piece's middle, where the
+// contact would push it out the far side (the shipped drop and the stroke:
+// tests/game/level/water_glass_test.cpp). Such a body can still be carried faster by a
+// kinematic body pushing it; Box2D then looks in that step. Bodies without a top speed
+// (strokes, crates) keep it whenever they move more than the overlap Box2D allows in a
+// step: the levels were laid out with it (a stroke falling onto two posts by its tips
+// settles where it lands), and there are few of them. All in Box2D's lengths.
+void PhysicsWorld::chooseContinuous(float dt) {
+    const float moving = b2_linearSlop / dt;
+    float guarded = std::numeric_limits<float>::infinity();  // the lowest top speed
+    bool needed = false;
+    for (const detail::Motion& m : motions_) {
+        const Body& b = *m.body;
+        if (b.maxSpeed_ > 0) {
+            guarded = std::min(guarded, b.maxSpeed_ * detail::kLengthScale);  // even asleep
+            continue;
+        }
+        if (needed || !m.b2->IsAwake()) continue;
+        float sweep =
+            m.b2->GetLinearVelocity().Length() + std::fabs(m.b2->GetAngularVelocity()) * b.reach_;
+        needed = sweep > moving;
+    }
+    for (const detail::Follow& f : kinematics_) {
+        float push = f.b2->GetLinearVelocity().Length() +
+                     std::fabs(f.b2->GetAngularVelocity()) * f.body->reach_;
+        needed = needed || push >= guarded;
+    }
+    if (needed != continuous_) {
+        continuous_ = needed;
+        world_->SetContinuousPhysics(needed);
     }
 }
 

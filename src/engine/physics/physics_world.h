@@ -74,8 +74,16 @@ class PhysicsWorld final : public WorldSystem {
     size_t bodyCount() const;
     // Pairs of colliders touching now.
     size_t touchingPairs() const;
-    // The Box2D world underneath, to read only: for measuring against Box2D alone.
+    // The Box2D world underneath, to read only: for measuring against Box2D alone. Its
+    // lengths (positions, velocities, sizes) are lengthScale() times the game's; its masses
+    // are the game's.
     const b2World& box2d() const;
+    static float lengthScale();
+
+    // Whether the last step ran Box2D's continuous collision: in steps where a body without
+    // a top speed moves, or a kinematic one moves faster than some body's top speed. A
+    // body's top speed is its guard instead (Body::setMaxSpeed).
+    bool continuousCollision() const { return continuous_; }
 
     void onStep(World& world) override;
     void onLateFrame(World& world) override;
@@ -116,7 +124,8 @@ class PhysicsWorld final : public WorldSystem {
     // The step.
     void followNodes(float dt);
     static bool driveTowards(b2Body& b2, Vec2 p, float r, float dt);
-    void prepareDynamics(float dt);  // follows code's moves, bounds top speeds
+    void prepareDynamics(float dt);   // follows code's moves, bounds top speeds
+    void chooseContinuous(float dt);  // continuous collision on for this step or not
     void syncMotions();
     void syncKinematics();
     void deliver();
@@ -142,6 +151,7 @@ class PhysicsWorld final : public WorldSystem {
     std::vector<const Node*> idleListeners_;  // no users left; freed once events are out
 
     uint32_t layerMasks_[kLayerCount];
+    bool continuous_ = true;  // as Box2D starts
     int velocityIterations_ = 8;
     int positionIterations_ = 3;
     int interpolating_ = 0;

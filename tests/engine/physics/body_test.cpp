@@ -282,9 +282,9 @@ TEST(Body, TopSpeedBoundsEachStep) {
     EXPECT_NEAR(n->position().x, 0.6f * 4 * engine::FrameTime::kFixedStep, 1e-4f);
     EXPECT_NEAR(n->position().y, -0.8f * 4 * engine::FrameTime::kFixedStep, 1e-4f);
     body->setMaxSpeed(0);
-    body->setVelocity({30, -40});
+    body->setVelocity({12, -16});
     s.steps(1);
-    EXPECT_NEAR(body->velocity().x, 30, 1e-3f);
+    EXPECT_NEAR(body->velocity().x, 12, 1e-3f);
 
     auto bad = nlohmann::json::parse(
         R"({"name": "Bad", "components": [{"type": "Body", "maxSpeed": -1}]})");

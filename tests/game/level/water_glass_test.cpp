@@ -253,8 +253,16 @@ TEST_F(WaterGlassTest, SpillingOverTheRimRestoresGravity) {
     EXPECT_FLOAT_EQ(free->get<ph::Body>()->gravityScale(), 0.3f);
 }
 
-// A step moves a drop by its speed without looking in between: falling from the top of the
-// view onto a stroke at the bottom, a drop without its top speed lands beyond the stroke.
+// Counts the steps that ran Box2D's continuous collision (as the step before reports it).
+struct ContinuousSteps : engine::Component {
+    ph::PhysicsWorld* physics = nullptr;
+    int steps = 0;
+    void onStep() override { steps += physics->continuousCollision(); }
+};
+
+// A step moves a drop by its speed without looking in between, and the game runs drops
+// without Box2D's continuous collision: falling from the top of the view onto a stroke at
+// the bottom, a drop without its top speed lands beyond the stroke; with it, none does.
 TEST_F(WaterGlassTest, DropsFallingTheWholeViewStayOnAStroke) {
     // A stroke's segment as a finished stroke has it: heavy, lying across two posts with
     // nothing under it.
@@ -268,7 +276,10 @@ TEST_F(WaterGlassTest, DropsFallingTheWholeViewStayOnAStroke) {
     segment->add<ph::BoxCollider>()->setSize({5, GameManager::LineColliderHeight});
     auto* stroke = line->add<ph::Body>();
     stroke->setFixedMass(500);
+    auto* continuous = t.world->createNode("Watch")->add<ContinuousSteps>();
+    continuous->physics = &physics;
     auto passed = [&](bool topSpeed) {
+        continuous->steps = 0;
         std::vector<engine::Node*> drops;
         for (int i = 0; i < 12; ++i) {
             // Spread over a step's fall, so some cross the stroke at the worst moment.
@@ -286,6 +297,24 @@ TEST_F(WaterGlassTest, DropsFallingTheWholeViewStayOnAStroke) {
     };
     EXPECT_GT(passed(false), 0) << "the fixture no longer shows drops passing a stroke";
     EXPECT_EQ(passed(true), 0);
+    EXPECT_EQ(continuous->steps, 0);
+}
+
+// The shipped drop's top speed is its guard against the thinnest stroke: a step at that
+// speed, with what gravity adds in it, stops short of carrying a drop from touching the
+// stroke to beyond its middle, where the contact would push it out the far side.
+TEST_F(WaterGlassTest, TheShippedDropsTopSpeedKeepsAStepShortOfAStrokesMiddle) {
+    engine::Node* drop = t.world->instantiate(WaterFill::kTemplate);
+    ASSERT_NE(drop, nullptr);
+    auto* body = drop->get<ph::Body>();
+    auto* circle = drop->get<ph::CircleCollider>();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(circle, nullptr);
+    float dt = static_cast<float>(engine::FrameTime::kFixedStep);
+    float step = (body->maxSpeed() + 9.81f * body->gravityScale() * dt) * dt;
+    float stroke = GameManager::LineColliderHeight * GameManager::LineColliderScaleY;
+    EXPECT_GT(body->maxSpeed(), 0);
+    EXPECT_LT(step, circle->radius() + 0.5f * stroke);
 }
 
 TEST_F(WaterGlassTest, WaterFillPacksTheBubbleWithoutOverlap) {

@@ -27,7 +27,7 @@ void capture(b2Contact* contact, const Collider* from, Vec2& point, Vec2& normal
     contact->GetWorldManifold(&wm);
     b2Vec2 p = count > 1 ? 0.5f * (wm.points[0] + wm.points[1]) : wm.points[0];
     point = fromB2(p);
-    normal = fromB2(wm.normal);
+    normal = fromB2Direction(wm.normal);
     if (colliderOf(contact->GetFixtureA()) != from) normal = -normal;
 }
 

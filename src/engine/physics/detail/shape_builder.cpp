@@ -16,11 +16,19 @@ namespace engine::physics::detail {
 namespace {
 
 // Box2D welds polygon points closer than half its slop, and its mass code asserts on pieces
-// without area; we stay clear of both.
+// without area; we stay clear of both. These are in Box2D's lengths.
 constexpr float kMinSpacing = b2_linearSlop;
 constexpr float kMinArea = 1e-5f;
 // Thinner boxes than this are made this thin (a stroke segment may be very short).
 constexpr float kMinHalfExtent = 0.5f * b2_linearSlop;
+
+// Box2D rounds polygons and segments by a skin of b2_polygonRadius in its own lengths: they
+// collide that much further out. Levels are laid out (a stroke resting on a post's corner,
+// a drop running along a stroke) with the skin the game has always had, so it keeps its
+// size in game units whatever the length scale.
+float skin() {
+    return b2_polygonRadius * kLengthScale;
+}
 
 }  // namespace
 
@@ -56,14 +64,14 @@ void ShapeBuilder::add(const b2Shape& shape) {
     def_.shape = &shape;
     def_.density = 0;  // the body's mass is worked out once for all new pieces
     b2Fixture* f = body_.CreateFixture(&def_);
-    f->SetDensity(density_);
+    f->SetDensity(toB2Density(density_));
     fixtures_.push_back(f);
 }
 
 void ShapeBuilder::circle(Vec2 center, float radius) {
     float r = radius * std::max(std::fabs(scale_.x), std::fabs(scale_.y));
-    if (!(r >= kMinSpacing)) {
-        refuse("a circle needs a radius of at least " + std::to_string(kMinSpacing));
+    if (!(toB2Length(r) >= kMinSpacing)) {
+        refuse("a circle needs a radius of at least " + std::to_string(fromB2Length(kMinSpacing)));
         return;
     }
     if (!(r <= kMaxCoordinate)) {
@@ -72,7 +80,7 @@ void ShapeBuilder::circle(Vec2 center, float radius) {
     }
     b2CircleShape shape;
     shape.m_p = toB2(toBody(center));
-    shape.m_radius = r;
+    shape.m_radius = toB2Length(r);
     add(shape);
 }
 
@@ -81,8 +89,8 @@ void ShapeBuilder::box(Vec2 center, Vec2 size, float degrees) {
         refuse("a box needs a width and a height above zero");
         return;
     }
-    float hx = std::max(0.5f * size.x * std::fabs(scale_.x), kMinHalfExtent);
-    float hy = std::max(0.5f * size.y * std::fabs(scale_.y), kMinHalfExtent);
+    float hx = 0.5f * size.x * std::fabs(scale_.x);
+    float hy = 0.5f * size.y * std::fabs(scale_.y);
     if (!(hx <= kMaxCoordinate && hy <= kMaxCoordinate)) {
         refuse("a box of " + std::to_string(2 * hx) + " by " + std::to_string(2 * hy) +
                " is beyond the world");
@@ -92,7 +100,10 @@ void ShapeBuilder::box(Vec2 center, Vec2 size, float degrees) {
     float turn = scale_.x * scale_.y < 0 ? -degrees : degrees;
     float angle = sameNode_ ? turn : nodeRotation_ - bodyRotation_ + turn;
     b2PolygonShape shape;
-    shape.SetAsBox(hx, hy, toB2(toBody(center)), toB2Radians(angle));
+    shape.SetAsBox(std::max(toB2Length(hx), kMinHalfExtent),
+                   std::max(toB2Length(hy), kMinHalfExtent), toB2(toBody(center)),
+                   toB2Radians(angle));
+    shape.m_radius = skin();
     add(shape);
 }
 
@@ -122,6 +133,7 @@ void ShapeBuilder::convex(const std::vector<Vec2>& points) {
     }
     b2PolygonShape shape;
     shape.Set(v, n);
+    shape.m_radius = skin();
     add(shape);
 }
 
@@ -130,6 +142,7 @@ void ShapeBuilder::segment(Vec2 a, Vec2 b) {
     if (b2Distance(p, q) < kMinSpacing) return;  // nothing to stand on
     b2EdgeShape shape;
     shape.SetTwoSided(p, q);
+    shape.m_radius = skin();
     add(shape);
 }
 
