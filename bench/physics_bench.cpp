@@ -113,6 +113,20 @@ struct Run {
     uint64_t steps = 0;
 };
 
+// Our layer looks for continuous collision only in steps where something could need it;
+// Box2D alone makes the same choice in each step, taken from a run through our layer, so
+// the two sides do the same work and the ratio is what our layer adds.
+std::vector<char> continuousPlan;
+
+void PlanContinuous() {
+    auto scene = std::make_unique<OurScene>();
+    continuousPlan.clear();
+    for (int i = 0; i < kSteps; ++i) {
+        scene->world->frame(kStep);
+        continuousPlan.push_back(scene->physics.continuousCollision() ? 1 : 0);
+    }
+}
+
 Run RunOurs() {
     auto scene = std::make_unique<OurScene>();
     auto start = std::chrono::steady_clock::now();
@@ -202,10 +216,17 @@ struct RawScene {
     }
 };
 
+void StepRaw(RawScene& scene) {
+    for (int i = 0; i < kSteps; ++i) {
+        scene.world.SetContinuousPhysics(continuousPlan[i] != 0);
+        scene.world.Step(static_cast<float>(kStep), 8, 3);
+    }
+}
+
 Run RunRaw() {
     auto scene = std::make_unique<RawScene>();
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kSteps; ++i) scene->world.Step(static_cast<float>(kStep), 8, 3);
+    StepRaw(*scene);
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     return {took.count(), scene->begins(), static_cast<uint64_t>(kSteps)};
 }
@@ -222,7 +243,7 @@ void RawBox2D(benchmark::State& state) {
         auto scene = std::make_unique<RawScene>();
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSteps; ++i) scene->world.Step(static_cast<float>(kStep), 8, 3);
+        StepRaw(*scene);
         std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.PauseTiming();
         raw.record(took.count(), scene->begins());
@@ -241,6 +262,7 @@ BENCHMARK(ThroughOurLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    PlanContinuous();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
@@ -269,9 +291,11 @@ int main(int argc, char** argv) {
         "(medians)\n"
         "  Box2D alone:     %8.2f ms  %6.1f us/step  %ld begins\n"
         "  our layer:       %8.2f ms  %6.1f us/step  %ld begins\n"
-        "  ratio ours/raw:  %.3f (single rounds %.3f to %.3f)\n",
+        "  ratio ours/raw:  %.3f (single rounds %.3f to %.3f)\n"
+        "  continuous collision in %ld of the steps on both sides\n",
         kParticles, static_cast<unsigned long long>(lastRaw.steps), kRounds, rawMedian * 1e3,
         rawMedian / kSteps * 1e6, lastRaw.begins, oursMedian * 1e3, oursMedian / kSteps * 1e6,
-        lastOurs.begins, oursMedian / rawMedian, *lowest, *highest);
+        lastOurs.begins, oursMedian / rawMedian, *lowest, *highest,
+        static_cast<long>(std::count(continuousPlan.begin(), continuousPlan.end(), 1)));
     return 0;
 }
