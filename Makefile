@@ -1,7 +1,7 @@
 # The two ways in: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test
+.PHONY: play test web
 
 play:
 	scripts/install-deps
@@ -17,3 +17,9 @@ test:
 	cmake --preset test
 	cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS) --output-on-failure
+
+# The browser build: libraries from Debian's sources, built once into a shared cache.
+web:
+	scripts/web/build-libs
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
