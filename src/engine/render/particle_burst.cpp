@@ -20,10 +20,7 @@ constexpr float kMaxRate = 1000;
 }  // namespace
 
 void ParticleBurst::setSpritePath(std::string path) {
-    spritePath_ = std::move(path);
-    sprite_.reset();
-    spritePending_ = !spritePath_.empty();
-    spriteChecked_ = false;
+    sprite_.setPath(std::move(path));
 }
 
 void ParticleBurst::emit(Random& random) {
@@ -87,23 +84,14 @@ void ParticleBurst::onFrame() {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
-void ParticleBurst::resolveSprite(Painter& painter) {
-    if (!spritePending_) return;
-    spritePending_ = false;
-    sprite_ = painter.sprites().get(spritePath_);
-}
-
 void ParticleBurst::prepare(Painter& painter) {
-    if (spritePending_ && !spriteChecked_) {
-        spriteChecked_ = true;
-        painter.sprites().has(spritePath_);
-    }
+    sprite_.check(painter);
     resolveMaterial(painter);
 }
 
 void ParticleBurst::draw(Painter& painter) {
     if (particles_.empty()) return;
-    resolveSprite(painter);
+    const Sprite* sprite = sprite_.resolve(painter).get();
     Color tint = materialTint(painter);
     const Settings& s = settings_;
     for (const Particle& p : particles_) {
@@ -111,14 +99,14 @@ void ParticleBurst::draw(Painter& painter) {
         float size = s.startSize + (s.endSize - s.startSize) * t;
         if (size <= 0) continue;
         Color c = Color::lerp(s.startColor, s.endColor, t) * tint;
-        if (sprite_) {
+        if (sprite) {
             Placement place;
             place.position = p.position;
             // `size` is the width; a tall glint keeps its shape.
-            Vec2 art = sprite_->pixelSize();
+            Vec2 art = sprite->pixelSize();
             place.size = {size, art.x > 0 ? size * art.y / art.x : size};
             place.tint = c;
-            painter.drawSprite(*sprite_, place);
+            painter.drawSprite(*sprite, place);
         } else {
             painter.fillCircle(p.position, size * 0.5f, c);
         }

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/render/drawable.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_slot.h"
 
 namespace engine {
 class Random;
@@ -79,7 +80,6 @@ class ParticleBurst : public Drawable {
 
   private:
     void emit(Random& random);
-    void resolveSprite(Painter& painter);
 
     Settings settings_;
     std::vector<Particle> particles_;
@@ -88,10 +88,7 @@ class ParticleBurst : public Drawable {
     bool emitting_ = false;
     float emitAge_ = 0;
     float emitOwed_ = 0;  // particles due but not yet made, a fraction of one
-    std::string spritePath_;
-    bool spritePending_ = false;
-    bool spriteChecked_ = false;
-    std::shared_ptr<const Sprite> sprite_;
+    SpriteSlot sprite_;
 };
 
 }  // namespace engine::render

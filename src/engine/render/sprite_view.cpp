@@ -21,16 +21,11 @@ void SpriteView::setSprite(std::string atlas, std::string name) {
 }
 
 void SpriteView::setSpritePath(std::string path) {
-    path_ = std::move(path);
-    sprite_.reset();
-    pending_ = !path_.empty();
-    checked_ = false;
+    sprite_.setPath(std::move(path));
 }
 
 void SpriteView::setSprite(std::shared_ptr<const Sprite> sprite) {
-    sprite_ = std::move(sprite);
-    path_ = sprite_ ? sprite_->path : std::string();
-    pending_ = false;
+    sprite_.set(std::move(sprite));
 }
 
 Vec2 SpriteView::drawnSize() const {
@@ -38,26 +33,18 @@ Vec2 SpriteView::drawnSize() const {
     if (texture_)
         return Vec2{static_cast<float>(texture_->width()), static_cast<float>(texture_->height())} /
                100.0f;
-    return sprite_ ? sprite_->worldSize() : Vec2{};
-}
-
-void SpriteView::resolve(Painter& painter) {
-    if (!pending_) return;
-    pending_ = false;
-    sprite_ = painter.sprites().get(path_);
+    const Sprite* sprite = sprite_.current().get();
+    return sprite ? sprite->worldSize() : Vec2{};
 }
 
 void SpriteView::prepare(Painter& painter) {
-    if (pending_ && !checked_) {
-        checked_ = true;
-        painter.sprites().has(path_);
-    }
+    sprite_.check(painter);
     resolveMaterial(painter);
 }
 
 void SpriteView::draw(Painter& painter) {
-    resolve(painter);
-    if (!texture_ && !sprite_) return;
+    const Sprite* sprite = sprite_.resolve(painter).get();
+    if (!texture_ && !sprite) return;
     const Node& n = node();
     Vec3 scale = n.lossyScale();
     Vec2 size = drawnSize();
@@ -65,7 +52,7 @@ void SpriteView::draw(Painter& painter) {
     p.position = n.position().xy();
     p.rotation = n.rotation();
     p.size = {size.x * scale.x, size.y * scale.y};
-    p.pivot = pivot_ ? *pivot_ : (sprite_ && !texture_ ? sprite_->pivot : Vec2{0.5f, 0.5f});
+    p.pivot = pivot_ ? *pivot_ : (sprite && !texture_ ? sprite->pivot : Vec2{0.5f, 0.5f});
     p.flipX = flipX_;
     p.flipY = flipY_;
     p.tint = color_ * materialTint(painter);
@@ -77,7 +64,7 @@ void SpriteView::draw(Painter& painter) {
     if (texture_) {
         painter.drawTexture(*texture_, p);
     } else {
-        painter.drawSprite(*sprite_, p);
+        painter.drawSprite(*sprite, p);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/render/drawable.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_slot.h"
 #include "engine/render/texture.h"
 
 namespace engine::render {
@@ -24,7 +25,7 @@ class SpriteView : public Drawable {
     void setSpritePath(std::string path);
     void setSprite(std::shared_ptr<const Sprite> sprite);
     // The sprite once loaded; nullptr before the first draw or when it is missing.
-    const Sprite* sprite() const { return sprite_.get(); }
+    const Sprite* sprite() const { return sprite_.current().get(); }
     // Draws this texture instead of a sprite; give it a size, or it is 100 pixels a unit.
     void setTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
@@ -54,13 +55,8 @@ class SpriteView : public Drawable {
     void configure(const nlohmann::json& data) override;
 
   private:
-    void resolve(Painter& painter);
-
     std::string atlas_;
-    std::string path_;
-    bool pending_ = false;
-    bool checked_ = false;  // the pending path has been looked for
-    std::shared_ptr<const Sprite> sprite_;
+    SpriteSlot sprite_;
     std::shared_ptr<Texture> texture_;
     Color color_;
     bool flipX_ = false;
