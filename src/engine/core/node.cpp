@@ -6,9 +6,20 @@
 
 namespace engine {
 
-Node::Node(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+Node::Node(World& world, std::string name) : world_(&world), name_(std::move(name)) {
+    world_->indexTag(this);
+}
 
-Node::~Node() = default;
+Node::~Node() {
+    world_->unindexTag(this);
+}
+
+void Node::setTag(std::string tag) {
+    if (tag == tag_) return;
+    world_->unindexTag(this);
+    tag_ = std::move(tag);
+    world_->indexTag(this);
+}
 
 bool Node::activeInHierarchy() const {
     for (const Node* n = this; n; n = n->parent_) {

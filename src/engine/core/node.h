@@ -44,7 +44,8 @@ class Node {
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    // The world keeps nodes listed by tag, so a tag is changed through here only.
+    void setTag(std::string tag);
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
 
@@ -160,6 +161,7 @@ class Node {
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
+    size_t tagSlot_ = 0;  // place in the world's list of nodes with this tag
     int layer_ = 0;
     bool active_ = true;
     bool destroyPending_ = false;

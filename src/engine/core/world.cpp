@@ -88,25 +88,77 @@ void walk(const std::vector<std::unique_ptr<Node>>& roots, Visit visit) {
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
     }
 }
+
+// What the walk above reaches: nothing switched off or destroyed on the way up.
+bool reachable(const Node* n) {
+    for (; n; n = n->parent()) {
+        if (n->isDestroyed() || !n->activeSelf()) return false;
+    }
+    return true;
+}
 }  // namespace
 
+std::span<Node* const> World::taggedNodes(std::string_view tag) const {
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end()) return {};
+    return it->second;
+}
+
+void World::collectWithTag(std::string_view tag, std::vector<Node*>& out) const {
+    for (Node* n : taggedNodes(tag)) {
+        if (reachable(n)) out.push_back(n);
+    }
+}
+
 Node* World::findWithTag(std::string_view tag) const {
-    Node* found = nullptr;
-    walk(roots_, [&](Node* n) {
-        if (n->tag() != tag) return true;
-        found = n;
-        return false;
-    });
-    return found;
+    Node* only = nullptr;
+    for (Node* n : taggedNodes(tag)) {
+        if (!reachable(n)) continue;
+        if (only) {
+            only = nullptr;
+            // Several: the first in tree order is wanted.
+            walk(roots_, [&](Node* m) {
+                if (m->tag() != tag) return true;
+                only = m;
+                return false;
+            });
+            return only;
+        }
+        only = n;
+    }
+    return only;
 }
 
 std::vector<Node*> World::findAllWithTag(std::string_view tag) const {
     std::vector<Node*> out;
+    collectWithTag(tag, out);
+    if (out.size() < 2) return out;
+    // Put them in tree order, stopping once the last of them has been passed.
+    size_t count = out.size();
+    out.clear();
     walk(roots_, [&](Node* n) {
         if (n->tag() == tag) out.push_back(n);
-        return true;
+        return out.size() < count;
     });
     return out;
+}
+
+void World::indexTag(Node* node) {
+    auto it = tagIndex_.find(node->tag_);
+    if (it == tagIndex_.end()) it = tagIndex_.emplace(node->tag_, std::vector<Node*>{}).first;
+    node->tagSlot_ = it->second.size();
+    it->second.push_back(node);
+}
+
+void World::unindexTag(Node* node) {
+    auto it = tagIndex_.find(node->tag_);
+    if (it == tagIndex_.end()) return;
+    std::vector<Node*>& list = it->second;
+    size_t slot = node->tagSlot_;
+    if (slot >= list.size() || list[slot] != node) return;
+    list[slot] = list.back();
+    list[slot]->tagSlot_ = slot;
+    list.pop_back();
 }
 
 std::vector<Component*>& World::enabledList(std::string_view kind) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,8 +67,14 @@ class World {
     std::vector<Node*> roots() const;
     // "Canvas/Panel/Title" from the roots; nullptr when absent.
     Node* find(std::string_view path) const;
+    // By tag, in tree order, leaving out switched-off and destroyed objects (and what lies
+    // below them). Answered from the world's list of nodes by tag: a tag nobody carries
+    // costs nothing, and the tree is only walked to put several finds in order.
     Node* findWithTag(std::string_view tag) const;
     std::vector<Node*> findAllWithTag(std::string_view tag) const;
+    // The same nodes as findAllWithTag, appended to `out` in no particular order, without
+    // walking the tree or allocating once `out` has grown: for lookups made every frame.
+    void collectWithTag(std::string_view tag, std::vector<Node*>& out) const;
     // Keeps a root object (a child is moved to the root first) alive across scene loads.
     void keepAcrossLoads(Node* node);
 
@@ -156,6 +163,10 @@ class World {
     bool buildScene(std::string_view name);
     void unloadScene();
     void runFrameEndHooks();
+    // Called by a node when it is made, destroyed or retagged.
+    void indexTag(Node* node);
+    void unindexTag(Node* node);
+    std::span<Node* const> taggedNodes(std::string_view tag) const;
 
     Services services_;
     const ComponentRegistry& registry_;
@@ -164,6 +175,9 @@ class World {
     Scheduler scheduler_;
     // Before the roots: the components going at the world's end still find their lists.
     std::map<std::string, std::vector<Component*>, std::less<>> enabledLists_;
+    // Every node by its tag, switched off or not; a node knows its place in its list.
+    // Before the roots, for the same reason.
+    std::map<std::string, std::vector<Node*>, std::less<>> tagIndex_;
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Component*> components_;
     std::vector<Component*> pendingCreate_;
