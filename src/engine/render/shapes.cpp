@@ -18,8 +18,34 @@ Vec2 perp(Vec2 d) {
 float cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
+
+// Points of the unit circle, made once: a round piece looks its directions up here instead
+// of paying a sine and a cosine for every vertex. Between two neighbours the chord strays
+// from the circle by under five millionths of the radius.
+constexpr int kCirclePoints = 1024;
+
+const std::array<Vec2, kCirclePoints + 1>& unitCircle() {
+    static const std::array<Vec2, kCirclePoints + 1> table = [] {
+        std::array<Vec2, kCirclePoints + 1> t{};
+        for (int i = 0; i <= kCirclePoints; ++i) {
+            double a = 2 * std::numbers::pi * i / kCirclePoints;
+            t[static_cast<size_t>(i)] = {static_cast<float>(std::cos(a)),
+                                         static_cast<float>(std::sin(a))};
+        }
+        return t;
+    }();
+    return table;
+}
+
+// `v` turned counter-clockwise by `radians` (any sign, any size).
 Vec2 rotate(Vec2 v, float radians) {
-    float c = std::cos(radians), s = std::sin(radians);
+    float turns = radians / (2 * kPi);
+    float at = (turns - std::floor(turns)) * kCirclePoints;
+    int i = std::clamp(static_cast<int>(at), 0, kCirclePoints - 1);
+    const auto& table = unitCircle();
+    Vec2 a = table[static_cast<size_t>(i)], b = table[static_cast<size_t>(i) + 1];
+    float f = at - static_cast<float>(i);
+    float c = a.x + (b.x - a.x) * f, s = a.y + (b.y - a.y) * f;
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
