@@ -4,8 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <nlohmann/json.hpp>
 
@@ -134,6 +140,22 @@ int validateLevels(engine::World& world, EngineSystems& systems, std::optional<i
     return failures == 0 ? 0 : 1;
 }
 
+// What one run is made of, in the order it is built (and so torn down in reverse). On the
+// heap, so that in a browser the frame loop can keep it after runGame has returned.
+struct RunParts {
+    RunParts(uint64_t seed, std::filesystem::path assets)
+        : random(seed), resources(std::move(assets), log) {}
+    engine::Logger log;
+    engine::SystemClock clock;
+    engine::Random random;
+    engine::Resources resources;
+    std::unique_ptr<engine::SettingsStore> store;
+    engine::ComponentRegistry registry;
+    std::optional<DesktopBridge> bridge;
+    std::optional<engine::World> world;
+    std::unique_ptr<EngineSystems> systems;
+};
+
 // The pointer input of this run as a script that replays it.
 void writeRecording(const Options& options, const engine::input::InputSystem& input) {
     if (!options.record) return;
@@ -141,6 +163,59 @@ void writeRecording(const Options& options, const engine::input::InputSystem& in
     out << engine::input::formatPointerScript(input.history());
     if (!out) std::cerr << "inkflow: cannot write the recording " << *options.record << std::endl;
 }
+
+#ifdef __EMSCRIPTEN__
+// The window's frame loop in a browser: called once per animation frame, it owns the run
+// once runGame has returned, and ends it when the page asks SDL to quit.
+class BrowserLoop {
+  public:
+    static void start(std::unique_ptr<RunParts> run, const Options& options) {
+        auto* loop = new BrowserLoop(std::move(run), options);
+        emscripten_set_main_loop_arg(&BrowserLoop::step, loop, 0, false);
+    }
+
+  private:
+    // Animation frames come at the display's rate; a game asking for fewer frames skips
+    // some. One that comes this much early still counts as on time.
+    static constexpr double kEarlySeconds = 0.004;
+
+    BrowserLoop(std::unique_ptr<RunParts> run, Options options)
+        : run_(std::move(run)),
+          options_(std::move(options)),
+          last_(std::chrono::steady_clock::now()) {}
+
+    static void step(void* self) { static_cast<BrowserLoop*>(self)->frame(); }
+
+    void frame() {
+        RunParts& run = *run_;
+        if (stopRequested() || !events_.pump(*run.systems->window(), run.systems->input)) {
+            finish();
+            return;
+        }
+        auto now = std::chrono::steady_clock::now();
+        double delta = std::chrono::duration<double>(now - last_).count();
+        if (delta < 1.0 / run.world->targetFrameRate() - kEarlySeconds) return;
+        last_ = now;
+        run.world->frame(delta);
+    }
+
+    void finish() {
+        emscripten_cancel_main_loop();
+        RunParts& run = *run_;
+        writeRecording(options_, run.systems->input);
+        run.world->clear();
+        run.store->commit();
+        run.systems.reset();
+        GameHost::Reset();
+        delete this;
+    }
+
+    std::unique_ptr<RunParts> run_;
+    Options options_;
+    WindowEvents events_;
+    std::chrono::steady_clock::time_point last_;
+};
+#endif
 
 Presentation presentationFor(const Options& options) {
     if (options.screenshot) return Presentation::Offscreen;
@@ -208,12 +283,12 @@ int runGame(const Options& options) {
         return 1;
     }
 
-    engine::Logger log;
-    engine::SystemClock clock;
     uint64_t seed = options.seed.value_or(
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    engine::Random random(seed);
-    engine::Resources resources(options.assetsDir.value_or(INKFLOW_ASSETS_DIR), log);
+    auto run = std::make_unique<RunParts>(seed, options.assetsDir.value_or(INKFLOW_ASSETS_DIR));
+    engine::Logger& log = run->log;
+    engine::SystemClock& clock = run->clock;
+    engine::Resources& resources = run->resources;
 
     std::filesystem::path savePath =
         options.savePath ? std::filesystem::path(*options.savePath) : defaultSavePath();
@@ -228,19 +303,22 @@ int runGame(const Options& options) {
     // The check and the report play thousands of attempts: they leave the player's own
     // progress alone unless told which save to use.
     bool judging = options.checkLevels || options.levelReport;
-    auto store = judging && !options.savePath
-                     ? engine::SettingsStore::inMemory(log)
-                     : engine::SettingsStore::openFile(savePath, log, clock);
-    engine::ComponentRegistry registry;
+    auto& store = run->store;
+    store = judging && !options.savePath ? engine::SettingsStore::inMemory(log)
+                                         : engine::SettingsStore::openFile(savePath, log, clock);
+    engine::ComponentRegistry& registry = run->registry;
     game::registerGameComponents(registry);
     registry.add<AdvertSandbox>("AdvertSandbox");
-    DesktopBridge bridge(analyticsFileFor(*store), clock, log, bridgeSettingsFor(options));
-    engine::World world(engine::Services{log, clock, random, resources}, registry);
+    DesktopBridge& bridge =
+        run->bridge.emplace(analyticsFileFor(*store), clock, log, bridgeSettingsFor(options));
+    engine::World& world =
+        run->world.emplace(engine::Services{log, clock, run->random, resources}, registry);
     bridge.attach(&world);
     world.addFrameEndHook([&store] { store->commit(); });
 
     Presentation how = presentationFor(options);
-    auto systems = EngineSystems::create(world, how, resources, log);
+    auto& systems = run->systems;
+    systems = EngineSystems::create(world, how, resources, log);
     if (!systems) {
         std::cerr << "inkflow: cannot start: "
                   << (how == Presentation::Window
@@ -333,6 +411,13 @@ int runGame(const Options& options) {
     // Headless and offscreen runs advance a fixed 1/60 s per frame as fast as they can,
     // so a run gives the same result on a fast machine and a slow one.
     bool paced = how == Presentation::Window;
+#ifdef __EMSCRIPTEN__
+    // A page draws only between calls into the game, so the browser runs the frames.
+    if (paced) {
+        BrowserLoop::start(std::move(run), options);
+        return 0;
+    }
+#endif
     long frames = options.frames.value_or(options.screenshot ? 1 : -1);
     bool screenshotOk = true;
     WindowEvents events;

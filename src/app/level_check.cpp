@@ -269,8 +269,9 @@ int checkLevels(engine::World& world, EngineSystems& systems, const CheckOptions
         }
         // Attempts the settle rule would have ended before a win they went on to.
         std::vector<std::string> cutShort;
-        auto run = [&](const std::vector<engine::input::PointerEvent>& script, bool worldUnits,
-                       const std::string& what) {
+        // Named in the capture: clang before 16 cannot capture a structured binding.
+        auto run = [&, id = id](const std::vector<engine::input::PointerEvent>& script,
+                                bool worldUnits, const std::string& what) {
             Attempt a = attemptLevel(player, id, script, worldUnits, early, &fresh);
             if (!a.error.empty()) check.problems.push_back("cannot start: " + a.error);
             if (a.outcome.won && a.settledAt >= 0 && a.settledAt < a.goalAt) {

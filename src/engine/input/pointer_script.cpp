@@ -1,9 +1,10 @@
 #include "engine/input/pointer_script.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+
+#include "engine/core/number_text.h"
 
 namespace engine::input {
 namespace {
@@ -14,13 +15,6 @@ bool readNumber(std::istringstream& in, double& out, std::string& word) {
     char* end = nullptr;
     out = std::strtod(word.c_str(), &end);
     return end == word.c_str() + word.size() && std::isfinite(out);
-}
-
-template <typename T>
-void appendShortest(std::string& out, T value) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    out.append(text, ec == std::errc() ? end : text);
 }
 
 }  // namespace
@@ -47,7 +41,8 @@ ScriptParse parsePointerScript(std::string_view text) {
         std::string first;
         if (!(in >> first)) continue;  // blank
         in.seekg(0);
-        auto fail = [&](const std::string& why) {
+        // Named in the capture: clang before 16 cannot capture a structured binding.
+        auto fail = [&, lineNumber = lineNumber](const std::string& why) {
             result.error = "line " + std::to_string(lineNumber) + ": " + why;
             result.events.clear();
         };

@@ -332,15 +332,22 @@ std::optional<SettingsStore::OpenProblem> SettingsStore::prepareConnection(const
 
     if (!file.empty()) {
         // WAL with synchronous=NORMAL makes a finished commit survive the process being
-        // killed, at the price of one fsync per checkpoint rather than per frame.
+        // killed, at the price of one fsync per checkpoint rather than per frame. A browser's
+        // file system has no shared memory for WAL's index: there the journal is deleted
+        // after each commit instead.
+#ifdef __EMSCRIPTEN__
+        const char* wanted = "delete";
+#else
+        const char* wanted = "wal";
+#endif
         sqlite3_stmt* raw = nullptr;
-        int rc = prepare(db, "PRAGMA journal_mode=WAL", &raw);
+        int rc = prepare(db, (std::string("PRAGMA journal_mode=") + wanted).c_str(), &raw);
         Statement journal(raw);
         if (rc != SQLITE_OK) return problemFrom(rc, db);
         rc = sqlite3_step(journal.get());
         if (rc != SQLITE_ROW) return problemFrom(rc, db);
         const std::string mode = columnText(journal.get(), 0);
-        if (!equalsIgnoringCase(mode, "wal")) {
+        if (!equalsIgnoringCase(mode, wanted)) {
             log_.warning("settings: save file " + quoted(file) + " stays in journal mode '" + mode +
                          "'; saves still work but cost more");
         }

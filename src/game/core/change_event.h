@@ -8,6 +8,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "game/core/atomic_shared_ptr.h"
+
 // A multicast list of handlers. The list itself is immutable: adding or removing builds a
 // new list and swaps it in with compare-and-swap, so a handler may add or remove handlers
 // (itself included) while the event is being raised. Such changes take effect at the
@@ -98,5 +100,5 @@ class ChangeEvent {
         });
     }
 
-    std::atomic<std::shared_ptr<const List>> list_;
+    AtomicSharedPtr<const List> list_;
 };
