@@ -1,5 +1,7 @@
 #include "engine/render/liquid_view.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/world.h"
@@ -8,23 +10,34 @@
 
 namespace engine::render {
 
-std::vector<Vec2> LiquidView::centres() const {
-    std::vector<Vec2> out;
-    auto take = [&out](const Node* n) {
-        if (n && n->activeInHierarchy() && !n->isDestroyed()) out.push_back(n->position().xy());
-    };
-    for (const std::string& tag : tags) {
-        for (Node* n : world().findAllWithTag(tag)) take(n);
+void LiquidView::gather(const Painter& painter) {
+    found_.clear();
+    for (size_t t = 0; t < tags.size(); ++t) {
+        // A tag listed twice would draw its drops twice, which thickens them.
+        if (std::find(tags.begin(), tags.begin() + static_cast<std::ptrdiff_t>(t), tags[t]) !=
+            tags.begin() + static_cast<std::ptrdiff_t>(t)) {
+            continue;
+        }
+        world().collectWithTag(tags[t], found_);
     }
-    for (const NodeRef& ref : nodes) take(ref.get());
-    return out;
+    for (const NodeRef& ref : nodes) {
+        Node* n = ref.get();
+        if (!n || n->isDestroyed() || !n->activeInHierarchy()) continue;
+        if (std::find(tags.begin(), tags.end(), n->tag()) != tags.end()) continue;
+        found_.push_back(n);
+    }
+    pixels_.clear();
+    for (const Node* n : found_) pixels_.push_back(painter.toPixels(n->position().xy()));
 }
 
 void LiquidView::draw(Painter& painter) {
-    std::vector<Vec2> at = centres();
+    gather(painter);
     Color tint = materialTint(painter);
-    for (Vec2 c : at) painter.fillCircle(c, radius * edgeScale, edgeColor * tint);
-    for (Vec2 c : at) painter.fillCircle(c, radius * bodyScale, bodyColor * tint);
+    float scale = radius * painter.view().pixelsPerUnit;
+    LiquidLook look{scale * edgeScale, scale * bodyScale, edgeColor * tint, bodyColor * tint};
+    mesh_.clear();
+    field_.build(pixels_, look, painter.view().viewport, mesh_);
+    painter.drawMesh(nullptr, mesh_);
 }
 
 void LiquidView::configure(const nlohmann::json& data) {

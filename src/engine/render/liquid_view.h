@@ -6,16 +6,18 @@
 #include "engine/core/color.h"
 #include "engine/core/node.h"
 #include "engine/render/drawable.h"
+#include "engine/render/liquid_field.h"
 
 namespace engine::render {
 
-// Draws many small bodies as one liquid: each gets a wide disc of the edge colour, then a
-// narrower disc of the body colour, all edges before any body, so neighbours' discs merge
-// into one surface with a light rim around the whole mass.
+// Draws many small bodies as one liquid: a smooth surface in the body colour where drops
+// are, merging where they come close, with a rim of the edge colour around the whole mass
+// (see LiquidField). A lone drop shows about as a disc of the edge colour, edgeScale drop
+// radii wide, under one of the body colour, bodyScale radii wide.
 //
 // JSON: "tags" (names of the tags whose nodes it draws), "radius" (of one drop, world
-// units), "edgeScale" / "bodyScale" (disc radius over drop radius), "edgeColor",
-// "bodyColor", plus the shared drawable fields.
+// units), "edgeScale" / "bodyScale" (outline radius over drop radius), "edgeColor",
+// "bodyColor", plus the shared drawable fields; the material's tint colours both.
 class LiquidView : public Drawable {
   public:
     std::vector<std::string> tags;
@@ -30,8 +32,17 @@ class LiquidView : public Drawable {
     void draw(Painter& painter) override;
     void configure(const nlohmann::json& data) override;
 
+    // The grid of the last draw, for tests and measurements.
+    const LiquidField& field() const { return field_; }
+
   private:
-    std::vector<Vec2> centres() const;
+    void gather(const Painter& painter);
+
+    // Kept from frame to frame so that drawing allocates nothing once they have grown.
+    std::vector<Node*> found_;
+    std::vector<Vec2> pixels_;
+    Mesh mesh_;
+    LiquidField field_;
 };
 
 }  // namespace engine::render
