@@ -1,6 +1,8 @@
 #include "engine/render/svg_header.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace engine::render {
@@ -83,6 +85,16 @@ std::optional<Vec2> svgHeaderSize(std::string_view text) {
     auto ph = pixels(*h);
     if (!pw || !ph) return std::nullopt;
     return Vec2{*pw, *ph};
+}
+
+std::optional<Vec2> svgHeaderSizeOfFile(const std::filesystem::path& file) {
+    // The root element comes first; a comment or a declaration before it is short.
+    constexpr size_t kHeaderBytes = 4096;
+    std::ifstream in(file, std::ios::binary);
+    std::string head(kHeaderBytes, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+    return svgHeaderSize(head);
 }
 
 }  // namespace engine::render

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -13,5 +14,7 @@ namespace engine::render {
 // element cannot be found or states its size any other way (units, percentages, a
 // viewBox alone), which leaves the answer to the full parser.
 std::optional<Vec2> svgHeaderSize(std::string_view text);
+// The same from the first few kilobytes of a file; nullopt too when it cannot be read.
+std::optional<Vec2> svgHeaderSizeOfFile(const std::filesystem::path& file);
 
 }  // namespace engine::render

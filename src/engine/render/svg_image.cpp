@@ -55,11 +55,7 @@ std::shared_ptr<SvgImage> SvgImage::load(const std::filesystem::path& file, Logg
     // Most documents say their size in their first line: knowing it is enough until the
     // image is drawn, and a run that draws nothing never pays for the parser.
     if (!parseNow) {
-        std::ifstream in(file, std::ios::binary);
-        std::string head(kHeaderBytes, '\0');
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
-        if (auto size = svgHeaderSize(head))
+        if (auto size = svgHeaderSizeOfFile(file))
             return std::shared_ptr<SvgImage>(new SvgImage(file, nullptr, *size));
     }
     auto handle = open(file, log);

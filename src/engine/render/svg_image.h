@@ -39,8 +39,6 @@ class SvgImage {
 
   private:
     struct Handle;
-    // How much of a file is read for the size in its root element.
-    static constexpr size_t kHeaderBytes = 4096;
     SvgImage(std::filesystem::path file, std::unique_ptr<Handle> handle, Vec2 size);
     static std::unique_ptr<Handle> open(const std::filesystem::path& file, Logger& log);
 

@@ -61,11 +61,7 @@ std::unique_ptr<SvgImage::Handle> SvgImage::open(const std::filesystem::path& fi
 std::shared_ptr<SvgImage> SvgImage::load(const std::filesystem::path& file, Logger& log,
                                          bool parseNow) {
     if (!parseNow) {
-        std::ifstream in(file, std::ios::binary);
-        std::string head(kHeaderBytes, '\0');
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
-        if (auto size = svgHeaderSize(head))
+        if (auto size = svgHeaderSizeOfFile(file))
             return std::shared_ptr<SvgImage>(new SvgImage(file, nullptr, *size));
     }
     auto handle = open(file, log);
