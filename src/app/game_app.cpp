@@ -393,6 +393,16 @@ int runGame(const Options& options) {
             GameHost::Reset();
             return stopExitStatus();
         }
+#ifdef __EMSCRIPTEN__
+        // A page asked for a scripted attempt (index.html?level=N&script=...): played at
+        // the fixed step before the browser takes the frames, as a headless run plays it,
+        // so it reports the same line; the level is then left on the page as it ended.
+        if (options.script) {
+            LevelOutcome outcome =
+                player.play(std::move(script), !options.scriptInScreenUnits, options.maxSeconds);
+            std::cout << toJsonLine(outcome) << std::endl;
+        }
+#endif
     }
     std::string firstScene = options.scene.value_or("MainMenu");
     if (!options.level && firstScene != "MainMenu" && world.buildIndexOf(firstScene) >= 0) {
