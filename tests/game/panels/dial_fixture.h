@@ -18,6 +18,7 @@
 #include "game/panels/dial_panel.h"
 #include "game/ui/ui_manager.h"
 #include "map_fixture.h"
+#include "text_fit.h"
 
 namespace dial_testing {
 
@@ -77,26 +78,6 @@ inline float OffPointer(float wheelDegrees, int sector) {
     float at = std::fmod(wheelDegrees + 360.0f - 45.0f * static_cast<float>(sector), 360.0f);
     if (at < 0) at += 360;
     return at > 180 ? at - 360 : at;
-}
-
-// Every shown text of a panel within its box, measured with the drawing layer's fonts
-// (when the machine has them).
-inline void ExpectTextsFit(engine::Node& panel) {
-    std::vector<engine::Node*> pending{&panel};
-    while (!pending.empty()) {
-        engine::Node* n = pending.back();
-        pending.pop_back();
-        for (engine::Node* child : n->children()) pending.push_back(child);
-        auto* text = n->get<engine::ui::Text>();
-        auto* layout = n->get<engine::ui::RectLayout>();
-        if (!text || !layout || text->text().empty() || !n->activeInHierarchy()) continue;
-        engine::Vec2 box = layout->size();
-        auto needed = text->preferredSize(box.x);
-        if (!needed) return;  // no fonts to measure with
-        SCOPED_TRACE(n->path() + " \"" + text->text() + "\"");
-        EXPECT_LE(needed->x, box.x + 0.5f);
-        EXPECT_LE(needed->y, box.y + 0.5f);
-    }
 }
 
 }  // namespace dial_testing

@@ -379,7 +379,7 @@ TEST(DialPictures, AtRestSpinningAndCoolingDown) {
         DialPanel* dial = UIManager::ShowPanel<DialPanel>({false});
         ASSERT_NE(dial, nullptr);
         m.frames(40);
-        dial_testing::ExpectTextsFit(dial->node());
+        panel_testing::ExpectTextsFit(dial->node());
         m.screenshot(std::string("dial-") + suffix);
 
         dial->OnLuckyDrawClick();
@@ -389,7 +389,7 @@ TEST(DialPictures, AtRestSpinningAndCoolingDown) {
             m.frames(1);
         UIManager::ClosePanel<GetPanel>();
         m.frames(2);
-        dial_testing::ExpectTextsFit(dial->node());
+        panel_testing::ExpectTextsFit(dial->node());
         m.screenshot(std::string("dial-cooldown-") + suffix);
         EXPECT_EQ(m.resources.missingCount(), 0u);
         EXPECT_FALSE(m.captured.contains("missing"));

@@ -26,6 +26,7 @@
 #include "game/services/global.h"
 #include "game/ui/ui_manager.h"
 #include "map_fixture.h"
+#include "text_fit.h"
 
 namespace {
 
@@ -320,26 +321,6 @@ TEST(RewardFromResult, TheResultsCoinButtonOpensTheCoinOffer) {
 
 namespace {
 
-// Every text of a panel within its box, measured with the drawing layer's fonts (when the
-// machine has them).
-void ExpectTextsFit(engine::Node& panel) {
-    std::vector<engine::Node*> pending{&panel};
-    while (!pending.empty()) {
-        engine::Node* n = pending.back();
-        pending.pop_back();
-        for (engine::Node* child : n->children()) pending.push_back(child);
-        auto* text = n->get<engine::ui::Text>();
-        auto* layout = n->get<engine::ui::RectLayout>();
-        if (!text || !layout || text->text().empty() || !n->activeInHierarchy()) continue;
-        engine::Vec2 box = layout->size();
-        auto needed = text->preferredSize(box.x);
-        if (!needed) return;  // no fonts to measure with
-        SCOPED_TRACE(n->path() + " \"" + text->text() + "\"");
-        EXPECT_LE(needed->x, box.x + 0.5f);
-        EXPECT_LE(needed->y, box.y + 0.5f);
-    }
-}
-
 // The pictures in docs/screenshots (with INKFLOW_SCREENSHOT_DIR set), and the fit of every
 // text in both languages whether or not pictures are taken.
 TEST(RewardPanelPictures, EveryKindInBothLanguages) {
@@ -373,7 +354,7 @@ TEST(RewardPanelPictures, EveryKindInBothLanguages) {
             m.frames(40);  // past the opening
             engine::Node* panel = m.find(s.type == 0 ? "Canvas/GetCoinPanel" : "Canvas/GetPanel");
             ASSERT_NE(panel, nullptr);
-            ExpectTextsFit(*panel);
+            panel_testing::ExpectTextsFit(*panel);
             m.screenshot(std::string(s.name) + "-" + suffix);
             EXPECT_EQ(m.resources.missingCount(), 0u);
             EXPECT_FALSE(m.captured.contains("missing"));

@@ -16,30 +16,11 @@
 #include "game/panels/sign_panel.h"
 #include "game/ui/ui_manager.h"
 #include "sign_fixture.h"
+#include "text_fit.h"
 
 namespace {
 
 using game_testing::SignFixture;
-
-// Every text below `root` within its box, measured with the drawing layer's fonts (when
-// the machine has them).
-void ExpectTextsFit(engine::Node& root) {
-    std::vector<engine::Node*> pending{&root};
-    while (!pending.empty()) {
-        engine::Node* n = pending.back();
-        pending.pop_back();
-        for (engine::Node* child : n->children()) pending.push_back(child);
-        auto* text = n->get<engine::ui::Text>();
-        auto* layout = n->get<engine::ui::RectLayout>();
-        if (!text || !layout || text->text().empty() || !n->activeInHierarchy()) continue;
-        engine::Vec2 box = layout->size();
-        auto needed = text->preferredSize(box.x);
-        if (!needed) return;  // no fonts to measure with
-        SCOPED_TRACE(n->path() + " \"" + text->text() + "\"");
-        EXPECT_LE(needed->x, box.x + 0.5f);
-        EXPECT_LE(needed->y, box.y + 0.5f);
-    }
-}
 
 struct Shot {
     const char* name;  // nullptr: measured, not pictured
@@ -74,7 +55,7 @@ TEST(SignPictures, EveryStateInBothLanguages) {
             s.m.frames(40);  // past the opening
             engine::Node* panel = s.m.find("Canvas/SignPanel");
             ASSERT_NE(panel, nullptr);
-            ExpectTextsFit(*panel);
+            panel_testing::ExpectTextsFit(*panel);
             if (shot.name) s.m.screenshot(std::string(shot.name) + "-" + suffix);
             EXPECT_EQ(s.m.resources.missingCount(), 0u);
             EXPECT_FALSE(s.m.captured.contains("missing"));
