@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/math.h"
 #include "engine/render/texture.h"
@@ -38,12 +39,23 @@ class SvgImage {
     bool parsed() const { return handle_ != nullptr; }
 
   private:
+    // The parsed document, as the reader keeps it: librsvg's on the desktop, SDL_image's
+    // in the browser (svg_image_librsvg.cpp, svg_image_nanosvg.cpp).
     struct Handle;
-    SvgImage(std::filesystem::path file, std::unique_ptr<Handle> handle, Vec2 size);
-    static std::unique_ptr<Handle> open(const std::filesystem::path& file, Logger& log);
+    struct HandleDeleter {
+        void operator()(Handle* handle) const;
+    };
+    using HandlePtr = std::unique_ptr<Handle, HandleDeleter>;
+
+    SvgImage(std::filesystem::path file, HandlePtr handle, Vec2 size);
+    // Each of these says what went wrong in one log line and gives nothing.
+    static HandlePtr open(const std::filesystem::path& file, Logger& log);
+    static std::optional<Vec2> measure(const Handle& handle, const std::filesystem::path& file,
+                                       Logger& log);
+    Bitmap draw(int width, int height, Logger& log) const;
 
     std::filesystem::path file_;
-    mutable std::unique_ptr<Handle> handle_;
+    mutable HandlePtr handle_;
     mutable bool failed_ = false;
     Vec2 size_;
 };

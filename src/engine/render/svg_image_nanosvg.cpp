@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/platform/log.h"
-#include "engine/render/svg_header.h"
 #include "engine/render/svg_image.h"
 
 namespace engine::render {
@@ -25,7 +24,7 @@ namespace {
 
 // SDL_image reads the document into a buffer of its own (nanosvg parses in place) and
 // gives straight-alpha RGBA, the byte order of our bitmaps.
-SDL_Surface* draw(const std::vector<char>& bytes, int width, int height) {
+SDL_Surface* render(const std::vector<char>& bytes, int width, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
     SDL_Surface* drawn = IMG_LoadSizedSVG_RW(rw, width, height);
@@ -38,18 +37,17 @@ SDL_Surface* draw(const std::vector<char>& bytes, int width, int height) {
 
 }  // namespace
 
-SvgImage::SvgImage(std::filesystem::path file, std::unique_ptr<Handle> handle, Vec2 size)
-    : file_(std::move(file)), handle_(std::move(handle)), size_(size) {}
+void SvgImage::HandleDeleter::operator()(Handle* handle) const {
+    delete handle;
+}
 
-SvgImage::~SvgImage() = default;
-
-std::unique_ptr<SvgImage::Handle> SvgImage::open(const std::filesystem::path& file, Logger& log) {
+SvgImage::HandlePtr SvgImage::open(const std::filesystem::path& file, Logger& log) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         log.error("cannot load SVG " + file.string() + ": cannot open the file");
         return nullptr;
     }
-    auto handle = std::make_unique<Handle>();
+    HandlePtr handle(new Handle);
     handle->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (in.bad()) {
         log.error("cannot load SVG " + file.string() + ": reading it failed");
@@ -58,38 +56,23 @@ std::unique_ptr<SvgImage::Handle> SvgImage::open(const std::filesystem::path& fi
     return handle;
 }
 
-std::shared_ptr<SvgImage> SvgImage::load(const std::filesystem::path& file, Logger& log,
-                                         bool parseNow) {
-    if (!parseNow) {
-        if (auto size = svgHeaderSizeOfFile(file))
-            return std::shared_ptr<SvgImage>(new SvgImage(file, nullptr, *size));
-    }
-    auto handle = open(file, log);
-    if (!handle) return nullptr;
+std::optional<Vec2> SvgImage::measure(const Handle& handle, const std::filesystem::path& file,
+                                      Logger& log) {
     // nanosvg tells the size only by drawing at it.
-    SDL_Surface* natural = draw(handle->bytes, 0, 0);
+    SDL_Surface* natural = render(handle.bytes, 0, 0);
     if (!natural || natural->w <= 0 || natural->h <= 0) {
         log.error("cannot use SVG " + file.string() + ": " +
                   (natural ? "it has no width, height or viewBox" : IMG_GetError()));
         if (natural) SDL_FreeSurface(natural);
-        return nullptr;
+        return std::nullopt;
     }
     Vec2 size{static_cast<float>(natural->w), static_cast<float>(natural->h)};
     SDL_FreeSurface(natural);
-    return std::shared_ptr<SvgImage>(new SvgImage(file, std::move(handle), size));
+    return size;
 }
 
-Bitmap SvgImage::rasterize(int width, int height, Logger& log) const {
-    if (width <= 0 || height <= 0) return {};
-    if (!handle_) {
-        if (failed_) return {};
-        handle_ = open(file_, log);
-        if (!handle_) {
-            failed_ = true;  // said once; the sprite then draws nothing
-            return {};
-        }
-    }
-    SDL_Surface* drawn = draw(handle_->bytes, width, height);
+Bitmap SvgImage::draw(int width, int height, Logger& log) const {
+    SDL_Surface* drawn = render(handle_->bytes, width, height);
     if (!drawn) {
         log.error("cannot draw SVG " + file_.string() + ": " + IMG_GetError());
         return {};

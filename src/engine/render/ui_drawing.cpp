@@ -65,7 +65,6 @@ UiDrawing::UiDrawing(RenderBackend& backend, Painter& painter, SpriteTextures& t
       textures_(textures),
       sprites_(sprites),
       materials_(materials),
-      log_(log),
       glyphs_(std::move(fonts), log) {}
 
 void UiDrawing::paint(ui::CanvasSystem& canvases) {

@@ -72,7 +72,6 @@ class UiDrawing final : public ui::UiPainter, public ui::UiMetrics {
     SpriteTextures& textures_;
     SpriteLibrary& sprites_;
     MaterialLibrary& materials_;
-    Logger& log_;
     TextureSource textureSource_;
     mutable GlyphCache glyphs_;
     PixelRect screen_;

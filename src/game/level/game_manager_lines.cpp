@@ -31,7 +31,6 @@ using engine::physics::Body;
 using engine::physics::BodyType;
 
 constexpr const char* kPencilSound = AudioClips::Pencil;
-constexpr float kDoubleInk = 1.8f;
 // Strokes tint the pencil's material with this grey: the default pencil draws grey, a
 // coloured pencil a darker shade of its own lead colour (the material's base colour).
 constexpr engine::Color kStrokeGrey{149 / 255.0f, 149 / 255.0f, 149 / 255.0f, 1};
