@@ -314,7 +314,17 @@ int runGame(const Options& options) {
     engine::World& world =
         run->world.emplace(engine::Services{log, clock, run->random, resources}, registry);
     bridge.attach(&world);
-    world.addFrameEndHook([&store] { store->commit(); });
+    world.addFrameEndHook([&store, written = store->committedTransactions()]() mutable {
+        store->commit();
+        if (store->committedTransactions() == written) return;
+        written = store->committedTransactions();
+#ifdef __EMSCRIPTEN__
+        // The page copies the save folder to the browser's storage; it paces the copies.
+        EM_ASM({
+            if (Module.inkflowSaveChanged) Module.inkflowSaveChanged();
+        });
+#endif
+    });
 
     Presentation how = presentationFor(options);
     auto& systems = run->systems;

@@ -107,6 +107,11 @@ void chooseVideoDrivers() {
     // An empty SDL_VIDEODRIVER would otherwise shadow a normal hint.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, list.empty() ? "none" : list.c_str(),
                             SDL_HINT_OVERRIDE);
+#ifdef __EMSCRIPTEN__
+    // Keys reach the game only while its canvas has the focus, so the rest of the page
+    // (and the browser's own shortcuts) keep theirs.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+#endif
 #ifdef SDL_HINT_WINDOWS_DPI_AWARENESS
     // Real pixels on high-density Windows screens too (other systems go by the window flag).
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
