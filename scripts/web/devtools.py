@@ -78,6 +78,7 @@ class Browser:
         self.proc = subprocess.Popen(
             [browser, "--headless=new", "--no-sandbox", "--remote-debugging-port=0",
              "--no-first-run", "--no-default-browser-check", "--disable-gpu",
+             "--disable-dev-shm-usage",
              f"--user-data-dir={self.profile}", f"--window-size={width},{height}",
              "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
