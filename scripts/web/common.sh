@@ -22,7 +22,7 @@ web_sources=(
 # only the installed result goes to the shared cache.
 web_src_dir="${INKFLOW_WEB_SRC:-$web_root/build/web-src}"
 web_work_dir="${INKFLOW_WEB_WORK:-$web_root/build/web-libs}"
-web_cache_base="${INKFLOW_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/inkflow-web}"
+web_cache_base="${INKFLOW_WEB_CACHE:-${XDG_CACHE_HOME:-${HOME:-$web_root/build}/.cache}/inkflow-web}"
 
 # Debian's emscripten runs its JS tools with node and needs Debian's node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
