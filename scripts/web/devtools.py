@@ -84,7 +84,7 @@ class Browser:
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         try:
             port_file = os.path.join(self.profile, "DevToolsActivePort")
-            deadline = time.time() + 30
+            deadline = time.time() + 90  # a busy small machine starts it slowly
             while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
                 if self.proc.poll() is not None:
                     raise RuntimeError(f"chromium exited with status {self.proc.returncode}")
