@@ -104,14 +104,26 @@ class Browser:
             raise
 
     def close(self):
-        # By its process group: the browser's helpers go with it.
-        if self.proc.poll() is None:
+        # By its process group: the browser's helpers go with it, and outlive the browser
+        # itself by a moment, so the group is waited for until it is empty.
+        try:
             os.killpg(self.proc.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        # Killed after 10 s; after 15 s what is left can only be zombies nobody reaps.
+        started = time.time()
+        killed = False
+        while time.time() - started < 15:
+            self.proc.poll()
             try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, 0)
+            except ProcessLookupError:
+                break
+            if not killed and time.time() - started > 10:
                 os.killpg(self.proc.pid, signal.SIGKILL)
-                self.proc.wait()
+                killed = True
+            time.sleep(0.05)
+        self.proc.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def evaluate(self, expression):
