@@ -12,29 +12,33 @@ namespace {
 constexpr float kAmplitude = 0.06f;
 constexpr double kRate = 38;
 
+engine::render::Camera* viewOf(const engine::NodeRef& node) {
+    engine::Node* camera = node.get();
+    return camera && !camera->isDestroyed() ? camera->get<engine::render::Camera>() : nullptr;
+}
+
 }  // namespace
 
 void ViewShake::start(double seconds) {
     if (!shaking()) {
         engine::Node* camera = world().findWithTag(engine::render::Camera::kMainTag);
-        if (!camera) return;
+        if (!camera || !camera->get<engine::render::Camera>()) return;
         camera_ = camera->ref();
-        rest_ = camera->localPosition();
         elapsed_ = 0;
     }
     left_ = std::max(left_, seconds);
 }
 
 void ViewShake::stop() {
-    if (engine::Node* camera = camera_.get()) camera->setLocalPosition(rest_);
+    if (engine::render::Camera* view = viewOf(camera_)) view->setViewOffset({});
     camera_ = {};
     left_ = 0;
 }
 
 void ViewShake::onFrame() {
     if (!shaking()) return;
-    engine::Node* camera = camera_.get();
-    if (!camera || camera->isDestroyed()) {  // the scene changed under the shake
+    engine::render::Camera* view = viewOf(camera_);
+    if (!view) {  // the scene changed under the shake
         camera_ = {};
         left_ = 0;
         return;
@@ -50,7 +54,7 @@ void ViewShake::onFrame() {
     float dx = kAmplitude * fade * static_cast<float>(std::sin(elapsed_ * kRate * 2 * M_PI));
     float dy =
         0.5f * kAmplitude * fade * static_cast<float>(std::cos(elapsed_ * kRate * 1.3 * 2 * M_PI));
-    camera->setLocalPosition({rest_.x + dx, rest_.y + dy, rest_.z});
+    view->setViewOffset({dx, dy});
 }
 
 }  // namespace app

@@ -6,8 +6,9 @@
 
 namespace app {
 
-// The desktop's stand-in for the phone's vibrator: the main camera trembles for a moment
-// and goes back to where it was.
+// The desktop's stand-in for the phone's vibrator: the main camera's view trembles for a
+// moment and goes back to where it was. Only the view moves, not the camera's node: the
+// strokes hang under it (with the stroke creator) and would jump with it.
 class ViewShake : public engine::Component {
   public:
     void start(double seconds);
@@ -20,7 +21,6 @@ class ViewShake : public engine::Component {
 
   private:
     engine::NodeRef camera_;
-    engine::Vec3 rest_;
     double left_ = 0;
     double elapsed_ = 0;
 };

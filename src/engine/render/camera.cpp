@@ -27,7 +27,7 @@ Vec2 Camera::outputSize() const {
 }
 
 Vec2 Camera::position() const {
-    return node().position().xy();
+    return node().position().xy() + viewOffset_;
 }
 
 PixelArea Camera::viewportPixels() const {

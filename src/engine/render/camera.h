@@ -69,7 +69,11 @@ class Camera : public Component {
     Vec2 outputSize() const;
     void setOutputSize(Vec2 pixels) { outputSize_ = pixels; }
 
+    // Where the camera looks: its node's position plus the view offset. The offset nudges
+    // the view alone (a shake): whatever hangs under the camera's node stays put.
     Vec2 position() const;
+    Vec2 viewOffset() const { return viewOffset_; }
+    void setViewOffset(Vec2 offset) { viewOffset_ = offset; }
     PixelArea viewportPixels() const;
     float pixelsPerUnit() const;
     ViewTransform view() const;
@@ -102,6 +106,7 @@ class Camera : public Component {
     std::string targetName_;
     std::shared_ptr<Texture> targetTexture_;
     Vec2 outputSize_{750, 1334};
+    Vec2 viewOffset_{};
 };
 
 }  // namespace engine::render

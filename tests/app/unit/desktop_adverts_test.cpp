@@ -157,23 +157,33 @@ TEST(DesktopAdverts, VibrationShakesTheViewAndPutsItBack) {
     ASSERT_TRUE(SDKManager::Instance->vibrateAvailable());
     engine::Node* camera = game.world.findWithTag(engine::render::Camera::kMainTag);
     ASSERT_NE(camera, nullptr);
-    engine::Vec3 rest = camera->localPosition();
+    auto* view = camera->get<engine::render::Camera>();
+    ASSERT_NE(view, nullptr);
+    // The strokes hang under the camera: a shake must move the view, not them.
+    engine::Node* stroke = game.world.createNode("Stroke", camera);
+    stroke->setLocalPosition({1, 2, 0});
+    const engine::Vec3 rest = camera->localPosition();
+    const engine::Vec2 looking = view->position();
+    const engine::Vec3 strokeAt = stroke->position();
     SDKManager::Instance->VibrateOnce(0);
     bool moved = false;
     for (int i = 0; i < 10; ++i) {
         game.frames(1);
-        moved = moved || camera->localPosition().x != rest.x;
+        moved = moved || view->position().x != looking.x;
+        EXPECT_EQ(camera->localPosition().x, rest.x);
+        EXPECT_EQ(stroke->position().x, strokeAt.x);
+        EXPECT_EQ(stroke->position().y, strokeAt.y);
     }
     EXPECT_TRUE(moved);
     game.seconds(0.5);
-    EXPECT_EQ(camera->localPosition().x, rest.x);
-    EXPECT_EQ(camera->localPosition().y, rest.y);
+    EXPECT_EQ(view->position().x, looking.x);
+    EXPECT_EQ(view->position().y, looking.y);
 
     // Switching vibration off stops a shake at once.
     SDKManager::Instance->Vibrate(300);
     game.frames(3);
     SDKManager::Instance->setVibrateAvailable(false);
-    EXPECT_EQ(camera->localPosition().x, rest.x);
+    EXPECT_EQ(view->position().x, looking.x);
 }
 
 TEST(DesktopAdverts, NothingDrawnMeansNoVibrator) {
