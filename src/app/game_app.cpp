@@ -41,6 +41,12 @@
 namespace app {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kInBrowser = true;
+#else
+constexpr bool kInBrowser = false;
+#endif
+
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // What a headless run leaves in the save file, as one JSON line, so scripts and tests
@@ -154,6 +160,17 @@ struct RunParts {
     std::optional<DesktopBridge> bridge;
     std::optional<engine::World> world;
     std::unique_ptr<EngineSystems> systems;
+
+    // A run ends in this order: the world emptied (its components' last words), what they
+    // stored committed, then the systems and the game's static state.
+    void leaveWorld(bool commit) {
+        world->clear();
+        if (commit) store->commit();
+    }
+    void shutDown() {
+        systems.reset();
+        GameHost::Reset();
+    }
 };
 
 // The pointer input of this run as a script that replays it.
@@ -203,10 +220,8 @@ class BrowserLoop {
         emscripten_cancel_main_loop();
         RunParts& run = *run_;
         writeRecording(options_, run.systems->input);
-        run.world->clear();
-        run.store->commit();
-        run.systems.reset();
-        GameHost::Reset();
+        run.leaveWorld(true);
+        run.shutDown();
         delete this;
     }
 
@@ -351,27 +366,23 @@ int runGame(const Options& options) {
         PlayRunOutcome outcome = runner.run(session);
         std::cout << runner.jsonLine(outcome) << std::endl;
         writeRecording(options, systems->input);
-        world.clear();
-        store->commit();
-        systems.reset();
-        GameHost::Reset();
+        run->leaveWorld(true);
+        run->shutDown();
         if (outcome.stopped) return stopExitStatus();
         return outcome.ok ? 0 : 1;
     }
     if (options.validateLevels) {
         int status = validateLevels(world, *systems, options.level);
-        world.clear();
-        systems.reset();
-        GameHost::Reset();
+        run->leaveWorld(false);
+        run->shutDown();
         return stopRequested() ? stopExitStatus() : status;
     }
     if (judging) {
         int status = options.checkLevels ? checkLevels(world, *systems,
                                                        {options.level, options.fullRuns}, std::cout)
                                          : levelReport(world, *systems, std::cout);
-        world.clear();
-        systems.reset();
-        GameHost::Reset();
+        run->leaveWorld(false);
+        run->shutDown();
         return stopRequested() ? stopExitStatus() : status;
     }
     if (options.level) {
@@ -382,37 +393,30 @@ int runGame(const Options& options) {
         std::string error;
         if (!player.enter(*options.level, error)) {
             std::cerr << "inkflow: cannot start: " << error << std::endl;
-            world.clear();
-            systems.reset();
-            GameHost::Reset();
+            run->leaveWorld(false);
+            run->shutDown();
             return 1;
         }
-        if (options.script && how != Presentation::Window) {
+        // A desktop window plays by hand and leaves a script be. A page that asks for a
+        // scripted attempt (index.html?level=N&script=...) has it played at the fixed step
+        // before the browser takes the frames, as a headless run plays it, so it reports the
+        // same line; the level is then left on the page as it ended.
+        if (options.script && (how != Presentation::Window || kInBrowser)) {
             LevelOutcome outcome =
                 player.play(std::move(script), !options.scriptInScreenUnits, options.maxSeconds);
             std::cout << toJsonLine(outcome) << std::endl;
-            writeRecording(options, systems->input);
-            if (options.screenshot) {
-                // The level as the attempt left it.
-                systems->renderer->requestScreenshot(*options.screenshot);
-                systems->renderer->drawFrame();
+            if (how != Presentation::Window) {
+                writeRecording(options, systems->input);
+                if (options.screenshot) {
+                    // The level as the attempt left it.
+                    systems->renderer->requestScreenshot(*options.screenshot);
+                    systems->renderer->drawFrame();
+                }
+                run->leaveWorld(true);
+                run->shutDown();
+                return stopExitStatus();
             }
-            world.clear();
-            store->commit();
-            systems.reset();
-            GameHost::Reset();
-            return stopExitStatus();
         }
-#ifdef __EMSCRIPTEN__
-        // A page asked for a scripted attempt (index.html?level=N&script=...): played at
-        // the fixed step before the browser takes the frames, as a headless run plays it,
-        // so it reports the same line; the level is then left on the page as it ended.
-        if (options.script) {
-            LevelOutcome outcome =
-                player.play(std::move(script), !options.scriptInScreenUnits, options.maxSeconds);
-            std::cout << toJsonLine(outcome) << std::endl;
-        }
-#endif
     }
     std::string firstScene = options.scene.value_or("MainMenu");
     if (!options.level && firstScene != "MainMenu" && world.buildIndexOf(firstScene) >= 0) {
@@ -423,8 +427,7 @@ int runGame(const Options& options) {
     }
     if (!options.level && !world.loadSceneNow(firstScene)) {
         log.error("cannot start: the scene \"" + firstScene + "\" did not load");
-        systems.reset();
-        GameHost::Reset();
+        run->shutDown();
         return 1;
     }
 
@@ -460,11 +463,9 @@ int runGame(const Options& options) {
     }
 
     writeRecording(options, systems->input);
-    world.clear();
-    store->commit();
+    run->leaveWorld(true);
     if (options.headless && !options.scene && !options.level) printProgress(savePath, hadProgress);
-    systems.reset();
-    GameHost::Reset();
+    run->shutDown();
     if (stopRequested()) return stopExitStatus();
     if (options.screenshot && !screenshotOk) {
         std::cerr << "inkflow: the screenshot could not be written to " << *options.screenshot
