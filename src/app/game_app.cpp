@@ -329,17 +329,18 @@ int runGame(const Options& options) {
     engine::World& world =
         run->world.emplace(engine::Services{log, clock, run->random, resources}, registry);
     bridge.attach(&world);
+    world.addFrameEndHook([&store] { store->commit(); });
+#ifdef __EMSCRIPTEN__
+    // After a commit that wrote something, the page copies the save folder to the browser's
+    // storage; it paces the copies.
     world.addFrameEndHook([&store, written = store->committedTransactions()]() mutable {
-        store->commit();
         if (store->committedTransactions() == written) return;
         written = store->committedTransactions();
-#ifdef __EMSCRIPTEN__
-        // The page copies the save folder to the browser's storage; it paces the copies.
         EM_ASM({
             if (Module.inkflowSaveChanged) Module.inkflowSaveChanged();
         });
-#endif
     });
+#endif
 
     Presentation how = presentationFor(options);
     auto& systems = run->systems;
