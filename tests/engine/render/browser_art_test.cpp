@@ -3,14 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "files_under.h"
 
 // The browser build draws our art with a much smaller SVG reader than the desktop's. Whatever
 // it leaves out, or draws in its own way, must not be in a shipped picture, or the two builds
@@ -299,15 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BrowserArt, NoShippedPictureUsesWhatTheBrowserReaderDrawsOtherwise) {
     int checked = 0;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::filesystem::path(INKFLOW_ASSETS_DIR))) {
-        if (entry.path().extension() != ".svg") continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
+    for (const auto& file : testing_support::filesUnder(INKFLOW_ASSETS_DIR, {".svg"})) {
         ++checked;
-        auto gaps = art::browserGaps(text.str());
-        EXPECT_TRUE(gaps.empty()) << entry.path().string() << ": " << art::joined(gaps);
+        auto gaps = art::browserGaps(testing_support::readText(file));
+        EXPECT_TRUE(gaps.empty()) << file.string() << ": " << art::joined(gaps);
     }
     EXPECT_GT(checked, 0);
 }

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "../test_world.h"
 #include "engine/platform/log.h"
 #include "engine/render/svg_header.h"
 #include "engine/render/svg_image.h"
+#include "files_under.h"
 
 namespace {
 
@@ -68,19 +67,14 @@ TEST(SvgHeader, AgreesWithTheParserOnEveryShippedPicture) {
     engine::CapturedLog captured;
     engine::Logger log{captured.sink()};
     int checked = 0;
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::filesystem::path(INKFLOW_ASSETS_DIR))) {
-        if (entry.path().extension() != ".svg") continue;
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        auto quick = svgHeaderSize(text.str());
-        auto parsed = engine::render::SvgImage::load(entry.path(), log, true);
-        ASSERT_TRUE(parsed) << entry.path();
+    for (const auto& file : testing_support::filesUnder(INKFLOW_ASSETS_DIR, {".svg"})) {
+        auto quick = svgHeaderSize(testing_support::readText(file));
+        auto parsed = engine::render::SvgImage::load(file, log, true);
+        ASSERT_TRUE(parsed) << file;
         if (!quick) continue;
         ++checked;
-        EXPECT_FLOAT_EQ(quick->x, parsed->size().x) << entry.path();
-        EXPECT_FLOAT_EQ(quick->y, parsed->size().y) << entry.path();
+        EXPECT_FLOAT_EQ(quick->x, parsed->size().x) << file;
+        EXPECT_FLOAT_EQ(quick->y, parsed->size().y) << file;
     }
     EXPECT_GT(checked, 0);
     EXPECT_TRUE(captured.lines().empty());

@@ -14,6 +14,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/svg_image.h"
 #include "engine/resources/resources.h"
+#include "files_under.h"
 #include "game/services/global.h"
 
 namespace {
@@ -100,21 +101,11 @@ void collect(const json& node, const std::string& where, std::vector<Wanted>& ou
     }
 }
 
-std::vector<fs::path> jsonFilesUnder(const fs::path& folder) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            files.push_back(entry.path());
-        }
-    }
-    return files;
-}
-
 TEST_F(ShippedReferences, ScenesAndTemplatesNameOnlyShippedResources) {
     std::vector<Wanted> wanted;
     for (const char* folder : {"Scenes", "Prefabs", "Effects"}) {
         if (!fs::exists(kAssets / folder)) continue;
-        for (const fs::path& file : jsonFilesUnder(kAssets / folder)) {
+        for (const fs::path& file : testing_support::filesUnder(kAssets / folder, {".json"})) {
             json data = readJson(file);
             ASSERT_FALSE(data.is_discarded()) << file << " is not JSON";
             collect(data, fs::relative(file, kAssets).string(), wanted);
@@ -189,15 +180,14 @@ TEST_F(ShippedReferences, ResourcesTheLevelCodeNames) {
 
 TEST_F(ShippedReferences, EveryShippedPictureDraws) {
     int pictures = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".svg") continue;
+    for (const fs::path& file : testing_support::filesUnder(kAssets, {".svg"})) {
         ++pictures;
-        auto image = engine::render::SvgImage::load(entry.path(), log);
-        ASSERT_TRUE(image) << entry.path();
+        auto image = engine::render::SvgImage::load(file, log);
+        ASSERT_TRUE(image) << file;
         engine::Vec2 size = image->size();
         auto bitmap = image->rasterize(std::max(1, static_cast<int>(size.x / 4)),
                                        std::max(1, static_cast<int>(size.y / 4)), log);
-        EXPECT_FALSE(bitmap.empty()) << entry.path();
+        EXPECT_FALSE(bitmap.empty()) << file;
     }
     EXPECT_GT(pictures, 20);
     for (const auto& line : captured.lines()) ADD_FAILURE() << line.text;

@@ -7,18 +7,17 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
 #include "engine/platform/log.h"
 #include "engine/resources/resources.h"
+#include "files_under.h"
 #include "game/services/audio_clips.h"
 #include "game/services/audio_manager.h"
 
@@ -29,13 +28,6 @@ using engine::audio::AudioSystem;
 
 const fs::path kAssets = INKFLOW_ASSETS_DIR;
 const fs::path kSources = kAssets.parent_path() / "src";
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 fs::path clipFile(const std::string& name) {
     return kAssets / AudioManager::ResourcePath / (name + ".wav");
@@ -56,7 +48,7 @@ struct Pcm {
 
 // The PCM of a .wav, walking its chunks; nullopt when it is not one.
 std::optional<Pcm> readPcm(const fs::path& file) {
-    std::string b = readFile(file);
+    std::string b = testing_support::readText(file);
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
         return std::nullopt;
     }
@@ -128,10 +120,8 @@ TEST(ShippedAudio, TheCodeNamesOnlyListedClips) {
     }();
     int calls = 0;
     std::string unlisted;
-    for (const auto& entry : fs::recursive_directory_iterator(kSources)) {
-        auto ext = entry.path().extension();
-        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-        std::string text = readFile(entry.path());
+    for (const fs::path& file : testing_support::filesUnder(kSources, {".cpp", ".h"})) {
+        std::string text = testing_support::readText(file);
         bool callsAudio = false;
         for (const char* name : {"SoundPlay", "SoundStop", "BGMPlay", "GetResAudioClip"}) {
             callsAudio = callsAudio || text.find(name) != std::string::npos;
@@ -143,8 +133,7 @@ TEST(ShippedAudio, TheCodeNamesOnlyListedClips) {
             if (!(*it)[2].matched) continue;
             std::string name = (*it)[3];
             if (!listed.count(name) || !fs::exists(clipFile(name))) {
-                unlisted +=
-                    "  " + fs::relative(entry.path(), kSources).string() + ": \"" + name + "\"\n";
+                unlisted += "  " + fs::relative(file, kSources).string() + ": \"" + name + "\"\n";
             }
         }
     }
