@@ -18,17 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_world.h"
 #include "engine/core/world.h"
-#include "engine/platform/clock.h"
-#include "engine/platform/log.h"
-#include "engine/platform/random.h"
 #include "engine/render/liquid_view.h"
 #include "engine/render/material.h"
 #include "engine/render/painter.h"
 #include "engine/render/sdl_backend.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/sprite_textures.h"
-#include "engine/resources/resources.h"
 
 namespace {
 
@@ -97,14 +94,7 @@ void drawDiscs(render::Painter& painter, const render::LiquidView& look,
         painter.fillCircle(n->position().xy(), look.radius * look.bodyScale, look.bodyColor);
 }
 
-struct Scene {
-    engine::CapturedLog captured;
-    engine::Logger log{captured.sink()};
-    engine::ManualClock clock;
-    engine::Random random{42};
-    engine::Resources resources{INKFLOW_ASSETS_DIR, log};
-    engine::ComponentRegistry registry;
-    std::unique_ptr<engine::World> world;
+struct Scene : BenchWorld {
     std::unique_ptr<render::SdlBackend> backend;
     std::unique_ptr<render::SpriteTextures> textures;
     std::unique_ptr<render::SpriteLibrary> sprites;
@@ -114,8 +104,6 @@ struct Scene {
     render::ViewTransform view{{0, 0}, kHeight / (2 * kCameraSize), {0, 0, kWidth, kHeight}};
 
     Scene(Shape shape, int count) {
-        world = std::make_unique<engine::World>(engine::Services{log, clock, random, resources},
-                                                registry);
         backend = render::SdlBackend::createOffscreen(kWidth, kHeight, log);
         if (!backend) {
             std::fprintf(stderr, "liquid_bench: no offscreen surface\n");

@@ -15,6 +15,7 @@
 
 #include <box2d/box2d.h>
 
+#include "bench_world.h"
 #include "engine/core/frame_time.h"
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
@@ -22,10 +23,6 @@
 #include "engine/physics/circle_collider.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/clock.h"
-#include "engine/platform/log.h"
-#include "engine/platform/random.h"
-#include "engine/resources/resources.h"
 
 namespace {
 
@@ -68,20 +65,14 @@ class BeginCounter : public engine::Component, public engine::physics::ContactLi
     void onContactBegin(const engine::physics::Contact&) override { ++begins; }
 };
 
-struct OurScene {
-    engine::CapturedLog captured;
-    engine::Logger log{captured.sink()};
-    engine::ManualClock clock;
-    engine::Random random{42};
-    engine::Resources resources{INKFLOW_ASSETS_DIR, log};
-    engine::ComponentRegistry registry;
+struct OurScene : BenchWorld {
     engine::physics::PhysicsWorld physics;
-    std::unique_ptr<engine::World> world;
     std::vector<BeginCounter*> counters;
 
+    // The world goes before the physics it steps, as it always did.
+    ~OurScene() { world.reset(); }
+
     OurScene() {
-        world = std::make_unique<engine::World>(engine::Services{log, clock, random, resources},
-                                                registry);
         world->addSystem(&physics);
         engine::Node* box = world->createNode("Box");
         for (const Piece& p : kBox) {
